@@ -1,0 +1,39 @@
+// The emulated PC screen: a framebuffer of palette indices plus the palette it is shown
+// through, and the table of video back ends that show it (window, headless).
+// The graphics kit draws into a Screen; back ends only present it and bring keys in.
+#pragma once
+
+#include <cstdint>
+
+constexpr int MaxScreenWidth = 720;
+constexpr int MaxScreenHeight = 480;
+
+// The emulated display adapters, in the order GLIMRO_DISPLAY names them.
+enum class Adapter : uint8_t { Vga, Mcga, Ega, Cga, Herc };
+
+// Lives for the run; the kit resets its contents at InitGraph and GraphDefaults.
+struct Screen {
+  int Width = 640;   // pixels across
+  int Height = 480;  // rows
+  Adapter Display = Adapter::Vga;
+  uint8_t Pixels[MaxScreenWidth * MaxScreenHeight] = {};  // row-major, Width per row
+  uint8_t Palette[16][3] = {};                            // 8-bit RGB shown for each index
+  char Title[128] = {};                                   // window title (the file shown)
+  void* Backend = nullptr;                                // the back end's own state
+};
+
+// A video back end: filled by its own folder, listed in VideoBackends.
+struct VideoBackend {
+  const char* Name;                               // "window", "fullscreen", "headless"
+  bool (*Open)(Screen&);                          // false: it cannot start
+  void (*Present)(Screen&);                       // show the framebuffer now
+  bool (*PollKey)(Screen&, uint8_t& code);        // one PC key code, if one came
+  bool (*WaitEvent)(Screen&, int milliseconds);   // sleep until an event or the time
+  bool (*Closed)(const Screen&);                  // the user closed the window
+  void (*Close)(Screen&);
+};
+
+// Looks a back end up by its GLIMRO_VIDEO name; nullptr when there is none.
+const VideoBackend* FindVideoBackend(const char* name);
+// True when SDL's video can start here (decides the default of GLIMRO_VIDEO).
+bool WindowVideoAvailable();
