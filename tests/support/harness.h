@@ -1,0 +1,44 @@
+// Everything one drawing pass needs, on the headless device, for in-process tests:
+// a GraphState in the chosen adapter, a Reader over an in-memory file, the frame, the
+// palette and the handlers' fixed storage.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tests/support/wpgwriter.h"
+#include "wpg/pass.h"
+
+class TestPicture {
+ public:
+  explicit TestPicture(Adapter display = Adapter::Vga, uint16_t bufferSize = 40000);
+  ~TestPicture();
+
+  // Opens bytes as the file being shown and fills the buffer (StartBuffer).
+  void Load(const Bytes& bytes);
+  // GraphDefaults, ClearDevice and DrawPicture without a caption; false when the first
+  // record is not a Start record.
+  bool Draw();
+  // Loads the bytes after a header of a Start record, so a handler can be called alone:
+  // ReadPos is left on the first byte of the data, the frame set by StartPicture.
+  void LoadRecords(uint16_t width, uint16_t height, const Bytes& records);
+
+  int Pixel(int x, int y) const;
+  // The w x h area at (x, y) as rows of characters: '.' for colour 0, '#' for colour c
+  // when c is given, else the colour as a hex digit; rows end in '\n'.
+  std::string Area(int x, int y, int w, int h, int c = -1) const;
+
+  GraphState& graph;
+  HandlerStore& store;
+  Reader reader;
+  PictureFrame frame;
+  Palette palette;
+  ByteFile file;
+  Pass pass;
+
+ private:
+  std::unique_ptr<GraphState> graph_;
+  std::unique_ptr<HandlerStore> store_;
+  std::unique_ptr<uint8_t[]> buffer_;
+  Bytes bytes_;
+};
