@@ -1,0 +1,35 @@
+// Graphics text: the steps of the box-fitted text handler (the scan of its string with the
+// embedded codes, and the fitting of the Triplex font to the box), exposed so that each can
+// be checked alone. The handlers themselves are declared in wpg/handlers.h.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graph/graph.h"
+
+constexpr uint16_t MaxTextBytes = 700;  // string bytes kept of a box-fitted text
+constexpr int MaxTextLine = 100;        // characters of TextLine; more are dropped
+constexpr int MaxLineBuffer = 79;       // characters of a fixed text drawn in one piece
+
+// The scan of a box-fitted text's string. Lives for one record.
+struct TextScan {
+  char TextLine[MaxTextLine] = {};
+  int Length = 0;          // characters held in TextLine
+  uint16_t LineCount = 1;  // 1 plus every CR and LF met, those cut from TextLine included
+  int ColorCodes = 0;      // colour codes that set the colour
+};
+
+// The character size the fitting ends with, in percent.
+struct TextFit {
+  uint16_t ScaleXPercent = 100;
+  uint16_t ScaleYPercent = 100;
+};
+
+// Scans the first count bytes of textBytes (count <= MaxTextBytes) into TextLine and
+// LineCount. Every colour code sets the drawing colour at once, so the last one wins.
+void ScanText(GraphState& g, const uint8_t* textBytes, uint16_t count, TextScan& scan);
+
+// Sets the Triplex font, left and bottom justification, and scales the font until the
+// whole TextLine fills boxWidth and one line fills lineHeightTarget; the final size is left
+// set in the device.
+TextFit FitText(GraphState& g, const TextScan& scan, uint16_t boxWidth, uint16_t lineHeightTarget);
