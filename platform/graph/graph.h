@@ -64,6 +64,7 @@ struct GraphState {
   Screen screen;
   const VideoBackend* Backend = nullptr;  // chosen at InitGraph from the settings
   bool Registered[4] = {};                // RegisterBGIdriver / RegisterBGIfont done
+  bool Refused[4] = {};                   // tests: registering these fails
   bool Active = false;                    // graphics mode on
   int Result = GrOk;                      // error code of the last failing operation
   int MaxX = 639, MaxY = 479, MaxColor = 15;
@@ -87,6 +88,12 @@ struct GraphState {
 int RegisterBGIdriver(GraphState& g, BuiltIn driver);  // negative: failure
 int RegisterBGIfont(GraphState& g, BuiltIn font);
 void InitGraph(GraphState& g, int& driver, int& mode, const char* path);  // driver < 0: failure
+// Chooses the back end (a GLIMRO_VIDEO name) and the emulated adapter (a GLIMRO_DISPLAY
+// name) that InitGraph uses; false, and nothing changed, when either name is unknown.
+bool SelectVideo(GraphState& g, const char* video, const char* display);
+bool ParseAdapter(const char* name, Adapter& display);
+// The window title: the program's name and this text (the file shown), cut to fit.
+void SetGraphTitle(GraphState& g, const char* text);
 // Enters graphics mode on the headless back end with the given adapter, registering the
 // built-in drivers first: for tests, benchmarks, the fuzz target and wpg2png.
 void InitHeadlessGraph(GraphState& g, Adapter display);
@@ -102,6 +109,8 @@ int GetX(const GraphState& g);
 int GetY(const GraphState& g);
 void GetAspectRatio(const GraphState& g, uint16_t& x, uint16_t& y);
 void SetRGBPalette(GraphState& g, int index, int red, int green, int blue);
+// The default palette of the current mode: the 16 PC colours, or black and white.
+void LoadDefaultPalette(GraphState& g);
 // Shows the framebuffer through the back end (the window back end at most every 16 ms
 // unless forced).
 void PresentScreen(GraphState& g, bool force);

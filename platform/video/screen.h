@@ -24,14 +24,27 @@ struct Screen {
 
 // A video back end: filled by its own folder, listed in VideoBackends.
 struct VideoBackend {
-  const char* Name;                               // "window", "fullscreen", "headless"
-  bool (*Open)(Screen&);                          // false: it cannot start
-  void (*Present)(Screen&);                       // show the framebuffer now
-  bool (*PollKey)(Screen&, uint8_t& code);        // one PC key code, if one came
-  bool (*WaitEvent)(Screen&, int milliseconds);   // sleep until an event or the time
-  bool (*Closed)(const Screen&);                  // the user closed the window
+  const char* Name;                              // "window", "fullscreen", "headless"
+  bool (*Open)(Screen&);                         // false: it cannot start
+  void (*Present)(Screen&, bool force);          // show the framebuffer (throttled unless forced)
+  bool (*PollKey)(Screen&, uint8_t& code);       // one PC key code, if one came
+  bool (*WaitEvent)(Screen&, int milliseconds);  // sleep until an event or the time
+  bool (*Closed)(const Screen&);                 // the user closed the window
   void (*Close)(Screen&);
 };
+
+// The picture area of a window: where the screen is shown, black bars around it.
+struct ViewArea {
+  int X, Y, W, H;
+};
+// The base size a window starts at and scales by: 640 x 480, 720 x 540 for Hercules.
+void BaseSize(Adapter display, int& w, int& h);
+// The picture area for a window of ww x wh: whole multiples of the base when the window
+// holds one, else the largest 4:3 area that fits; centred.
+ViewArea ScaleArea(int ww, int wh, Adapter display);
+// Renders the screen through its palette as a w x h RGB image (3 bytes a pixel, pitch bytes
+// a row): output pixel (X, Y) shows screen pixel (X * Width / w, Y * Height / h).
+void MapScreenRgb(const Screen& s, int w, int h, uint8_t* rgb, int pitch);
 
 // Looks a back end up by its GLIMRO_VIDEO name; nullptr when there is none.
 const VideoBackend* FindVideoBackend(const char* name);

@@ -1,0 +1,186 @@
+// Entering and leaving graphics mode: the built-in drivers, the emulated adapters' best
+// modes, the choice of back end, and the error codes with their messages.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/graph/graph.h"
+
+namespace {
+
+// The best mode of each adapter, in Adapter order.
+struct ModeInfo {
+  const char* Name;  // GLIMRO_DISPLAY name
+  int Width, Height, MaxColor;
+  uint16_t AspectX;
+  int Driver, Mode;  // the kit's numbers for the driver and its mode
+  BuiltIn File;      // the registered driver that serves it
+};
+
+constexpr ModeInfo Modes[] = {
+    {"vga", 640, 480, 15, 10000, 9, 2, BuiltIn::EgaVgaDriver},
+    {"mcga", 640, 480, 1, 10000, 2, 5, BuiltIn::CgaDriver},
+    {"ega", 640, 350, 15, 7292, 3, 1, BuiltIn::EgaVgaDriver},
+    {"cga", 640, 200, 1, 4167, 1, 4, BuiltIn::CgaDriver},
+    {"herc", 720, 348, 1, 6444, 7, 0, BuiltIn::HercDriver},
+};
+
+int Fail(GraphState& g, int code) {
+  g.Result = code;
+  return code;
+}
+
+}  // namespace
+
+int RegisterBGIdriver(GraphState& g, BuiltIn driver) {
+  int i = static_cast<int>(driver);
+  if (driver == BuiltIn::TriplexFont || g.Refused[i]) return Fail(g, GrInvalidDriver);
+  g.Registered[i] = true;
+  return i;
+}
+
+int RegisterBGIfont(GraphState& g, BuiltIn font) {
+  int i = static_cast<int>(font);
+  if (font != BuiltIn::TriplexFont || g.Refused[i]) return Fail(g, GrInvalidFont);
+  g.Registered[i] = true;
+  return TriplexFont;
+}
+
+bool ParseAdapter(const char* name, Adapter& display) {
+  if (name == nullptr) return false;
+  for (const ModeInfo& m : Modes) {
+    if (std::strcmp(m.Name, name) == 0) {
+      display = static_cast<Adapter>(&m - Modes);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SelectVideo(GraphState& g, const char* video, const char* display) {
+  const VideoBackend* backend = FindVideoBackend(video);
+  Adapter adapter;
+  if (backend == nullptr || !ParseAdapter(display, adapter)) return false;
+  g.Backend = backend;
+  g.screen.Display = adapter;
+  return true;
+}
+
+void SetGraphTitle(GraphState& g, const char* text) {
+  std::snprintf(g.screen.Title, sizeof g.screen.Title, "%s", text == nullptr ? "" : text);
+}
+
+void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
+  const ModeInfo& m = Modes[static_cast<int>(g.screen.Display)];
+  // Only detection and the adapter's own driver are served; the mode is always its best.
+  if (driver != 0 && driver != m.Driver) {
+    driver = Fail(g, GrNotDetected);
+    return;
+  }
+  if (!g.Registered[static_cast<int>(m.File)]) {
+    driver = Fail(g, GrFileNotFound);
+    return;
+  }
+  if (g.Backend == nullptr) {
+    driver = Fail(g, GrNotDetected);
+    return;
+  }
+  if (g.Active) CloseGraph(g);
+  g.screen.Width = m.Width;
+  g.screen.Height = m.Height;
+  g.MaxX = m.Width - 1;
+  g.MaxY = m.Height - 1;
+  g.MaxColor = m.MaxColor;
+  g.AspectX = m.AspectX;
+  g.AspectY = 10000;
+  std::memset(g.screen.Pixels, 0, sizeof g.screen.Pixels);
+  GraphDefaults(g);
+  if (!g.Backend->Open(g.screen)) {
+    driver = Fail(g, GrNotDetected);
+    return;
+  }
+  g.Active = true;
+  driver = m.Driver;
+  mode = m.Mode;
+  PresentScreen(g, true);
+}
+
+void InitHeadlessGraph(GraphState& g, Adapter display) {
+  RegisterBGIdriver(g, BuiltIn::CgaDriver);
+  RegisterBGIdriver(g, BuiltIn::EgaVgaDriver);
+  RegisterBGIdriver(g, BuiltIn::HercDriver);
+  RegisterBGIfont(g, BuiltIn::TriplexFont);
+  g.Backend = FindVideoBackend("headless");
+  g.screen.Display = display;
+  int driver = 0, mode = 0;
+  InitGraph(g, driver, mode, "");
+}
+
+void CloseGraph(GraphState& g) {
+  if (!g.Active) return;
+  g.Backend->Close(g.screen);
+  g.Active = false;
+}
+
+void PresentScreen(GraphState& g, bool force) {
+  if (g.Active) g.Backend->Present(g.screen, force);
+}
+
+int GraphResult(GraphState& g) {
+  int code = g.Result;
+  g.Result = GrOk;
+  return code;
+}
+
+const char* GraphErrorMsg(int code) {
+  switch (code) {
+    case GrOk:
+      return "No error";
+    case GrNoInitGraph:
+      return "Graphics mode is not on";
+    case GrNotDetected:
+      return "No graphics display found";
+    case GrFileNotFound:
+      return "Graphics driver not registered";
+    case GrInvalidDriver:
+      return "Not a graphics driver";
+    case GrNoLoadMem:
+      return "No memory to load the driver";
+    case GrNoScanMem:
+      return "No memory for the scan fill";
+    case GrNoFloodMem:
+      return "No memory for the flood fill";
+    case GrFontNotFound:
+      return "Font not registered";
+    case GrNoFontMem:
+      return "No memory to load the font";
+    case GrInvalidMode:
+      return "Mode not served by the driver";
+    case GrError:
+      return "Graphics call refused";
+    case GrIOerror:
+      return "Graphics input/output error";
+    case GrInvalidFont:
+      return "Not a font";
+    case GrInvalidFontNum:
+      return "No such font";
+    case GrInvalidVersion:
+      return "Driver or font of another version";
+    default:
+      return "Unknown graphics error";
+  }
+}
+
+int GetMaxX(const GraphState& g) {
+  return g.MaxX;
+}
+int GetMaxY(const GraphState& g) {
+  return g.MaxY;
+}
+int GetMaxColor(const GraphState& g) {
+  return g.MaxColor;
+}
+
+void GetAspectRatio(const GraphState& g, uint16_t& x, uint16_t& y) {
+  x = g.AspectX;
+  y = g.AspectY;
+}
