@@ -9,18 +9,31 @@
 #include "tests/support/wpgwriter.h"
 #include "wpg/pass.h"
 
+// The key source of every harness Pass: no key, until the poll that ScriptKeyAt names;
+// from that poll on a key stays waiting (nothing takes it in a drawing pass).
+void ScriptKeyAt(int poll);  // 1 is the next poll; 0 or less: never
+int KeyPolls();              // polls since the last ScriptKeyAt
+bool HarnessKeyWaiting();
+
 class TestPicture {
  public:
+  // The FileBuffer is zero-filled, as start-up leaves it; the aspect ratio is the mode's.
+  // Also resets the key script (no key).
   explicit TestPicture(Adapter display = Adapter::Vga, uint16_t bufferSize = 40000);
   ~TestPicture();
+  TestPicture(const TestPicture&) = delete;
+  TestPicture& operator=(const TestPicture&) = delete;
 
-  // Opens bytes as the file being shown and fills the buffer (StartBuffer).
+  // Opens bytes as the file being shown and fills the buffer (StartBuffer); HasBitmap is
+  // cleared, as at the start of a file's turn.
   void Load(const Bytes& bytes);
   // GraphDefaults, ClearDevice and DrawPicture without a caption; false when the first
   // record is not a Start record.
   bool Draw();
   // Loads the bytes after a header of a Start record, so a handler can be called alone:
-  // ReadPos is left on the first byte of the data, the frame set by StartPicture.
+  // GraphDefaults, ClearDevice, RewindBuffer, the Start header, StartPicture (which paints
+  // the background bar unless a bitmap is seen; ClearDevice after it for a black screen)
+  // and the palette reset. ReadPos is left on the first byte of records.
   void LoadRecords(uint16_t width, uint16_t height, const Bytes& records);
 
   int Pixel(int x, int y) const;

@@ -5,13 +5,19 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
 
 // Little-endian words, and points given as x, y pairs of words.
 Bytes Words(std::initializer_list<uint16_t> words);
+Bytes Points(std::initializer_list<std::pair<uint16_t, uint16_t>> points);
+Bytes Text(const std::string& text);  // the characters, without a terminator
 Bytes Cat(std::initializer_list<Bytes> parts);
+
+// The 16 bytes every WPG file begins with.
+extern const uint8_t WpgFileHeader[16];
 
 class WpgWriter {
  public:
@@ -36,3 +42,6 @@ class WpgWriter {
   WpgWriter() = default;
   Bytes bytes_;
 };
+
+// The header bytes of a record: type, then statedLength in form 2, 4 or 6 (0: shortest).
+Bytes RecordHeader(uint8_t type, uint32_t statedLength, int form = 0);

@@ -1,0 +1,97 @@
+// The in-process drawing harness: one headless device, reader, frame and palette per test,
+// built fresh, and a scripted key source that answers a chosen poll.
+#include "tests/support/harness.h"
+
+#include <cstring>
+
+namespace {
+
+// The key script is process-wide because Pass takes a plain function pointer.
+int keyAtPoll = 0;
+int polls = 0;
+
+}  // namespace
+
+void ScriptKeyAt(int poll) {
+  keyAtPoll = poll;
+  polls = 0;
+}
+
+int KeyPolls() {
+  return polls;
+}
+
+bool HarnessKeyWaiting() {
+  ++polls;
+  return keyAtPoll > 0 && polls >= keyAtPoll;
+}
+
+TestPicture::TestPicture(Adapter display, uint16_t bufferSize)
+    : graph(*new GraphState),
+      store(*new HandlerStore),
+      pass{reader, frame, palette, graph, store},
+      graph_(&graph),
+      store_(&store),
+      buffer_(new uint8_t[bufferSize]) {
+  InitHeadlessGraph(graph, display);
+  std::memset(buffer_.get(), 0, bufferSize);
+  reader.FileBuffer = buffer_.get();
+  reader.BufferSize = bufferSize;
+  uint16_t ax = 0, ay = 0;
+  GetAspectRatio(graph, ax, ay);
+  frame.AspectX = ax;
+  frame.AspectY = ay;
+  ResetPalette(palette);
+  pass.KeyWaiting = HarnessKeyWaiting;
+  ScriptKeyAt(0);
+}
+
+TestPicture::~TestPicture() = default;
+
+void TestPicture::Load(const Bytes& bytes) {
+  bytes_ = bytes;
+  OpenMemoryFile(bytes_.data(), bytes_.size(), file);
+  reader.File = &file;
+  frame.HasBitmap = false;
+  StartBuffer(reader);
+}
+
+bool TestPicture::Draw() {
+  GraphDefaults(graph);
+  ClearDevice(graph);
+  return DrawPicture(pass, nullptr, 0);
+}
+
+void TestPicture::LoadRecords(uint16_t width, uint16_t height, const Bytes& records) {
+  WpgWriter w(width, height);
+  w.Raw(records);
+  Load(w.Data());
+  GraphDefaults(graph);
+  ClearDevice(graph);
+  RewindBuffer(reader);
+  ReadRecordHeader(reader);
+  StartPicture(pass);
+  ResetPalette(palette);
+}
+
+int TestPicture::Pixel(int x, int y) const {
+  return GetPixel(graph, x, y);
+}
+
+std::string TestPicture::Area(int x, int y, int w, int h, int c) const {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (int row = 0; row < h; ++row) {
+    for (int col = 0; col < w; ++col) {
+      int p = Pixel(x + col, y + row);
+      if (p == 0)
+        out += '.';
+      else if (c >= 0)
+        out += p == c ? '#' : hex[p & 15];
+      else
+        out += hex[p & 15];
+    }
+    out += '\n';
+  }
+  return out;
+}
