@@ -31,6 +31,11 @@ constexpr size_t MaxName = 12;
 std::string Cut(const std::string& s, size_t max);
 
 // ---- Settings (GLIMRO_*): read and checked once, before anything else happens. ----
+// One token of a key script: a single code, or 0 and a scan code for an extended key.
+struct KeyToken {
+  uint8_t Codes[2] = {};
+  uint8_t Count = 0;
+};
 struct DriveMap {
   char Letter;       // 'A' to 'Z'
   std::string Host;  // absolute host folder, links resolved
@@ -41,7 +46,7 @@ struct Settings {
   std::string Display;           // GLIMRO_DISPLAY: vga, mcga, ega, cga, herc
   std::string Snapshots;         // GLIMRO_SNAPSHOTS: folder, empty when unset
   bool HasKeys = false;          // GLIMRO_KEYS set
-  std::vector<uint8_t> Keys;     // the key script as codes
+  std::vector<KeyToken> Keys;    // the key script, one entry per token
   std::string Printer;           // GLIMRO_PRN: a path, or "|command args"
   uint32_t Memory = 600000;      // GLIMRO_MEMORY
 };
@@ -49,7 +54,14 @@ struct Settings {
 // accepts to standard error and ends with exit code 2.
 Settings LoadSettings();
 // Parses one key script; false when it is not a valid script.
-bool ParseKeyScript(const std::string& text, std::vector<uint8_t>& codes);
+bool ParseKeyScript(const std::string& text, std::vector<KeyToken>& tokens);
+
+// ---- Start of the run. ----
+// First thing in main: closed standard descriptors become /dev/null, SIGPIPE is ignored,
+// SIGINT and SIGTERM only set a flag that every wait, poll and read looks at.
+void InitDos();
+// After LoadSettings: the drives (InitDrives), the memory size, the printer and the key script.
+void StartDos(const Settings& settings);
 
 // ---- The exit chain and ends of the program. ----
 using ExitProc = void (*)();
@@ -59,6 +71,8 @@ ExitProc InstallExitHook(ExitProc hook);
 // "I/O error N: text" on standard error after the exit chain, exit code N.
 [[noreturn]] void IoError(int code);
 const char* IoErrorText(int code);
+// The I/O error code for an errno value of a failed read (writing false) or write.
+int IoCode(int err, bool writing);
 
 // ---- Drives, paths and names. ----
 // Sets up the drive mapping and the current drive and directory from the working directory.
@@ -91,6 +105,10 @@ int SearchNext(SearchState& search, FoundEntry& found);
 // DOS memory allocator over GLIMRO_MEMORY. On success block points at the new block;
 // on refusal value is the largest free block in bytes (kept to 16 bits).
 bool AllocBlock(uint16_t size, uint8_t*& block, uint16_t& value);
+// Tests: the free memory in bytes (as GLIMRO_MEMORY), all of it free again, and an injected
+// refusal of every request after the next count successful ones (-1: none).
+void SetFreeMemory(uint32_t bytes);
+void RefuseAllocAfter(int count);
 
 // ---- Files of bytes. ----
 struct ByteFile {
@@ -110,7 +128,7 @@ void CloseByteFile(ByteFile& file);
 // ---- Text files and devices (PRN, LPT1, CON, NUL). ----
 struct TextFile {
   int Fd = -1;
-  int Kind = 0;   // file, printer, console or null device
+  int Kind = 0;    // file, printer, console or null device
   int Child = -1;  // process id of a printer command
   std::string Host;
   std::string ReadAhead;  // bytes read but not yet taken by ReadLine
@@ -118,7 +136,7 @@ struct TextFile {
 };
 void CreateText(const std::string& dosPath, TextFile& file);  // overwrites
 void OpenTextRead(const std::string& dosPath, TextFile& file);
-bool ReadLine(TextFile& file, std::string& line);  // false at the end of the file
+bool ReadLine(TextFile& file, std::string& line);         // false at the end of the file
 void WriteLine(TextFile& file, const std::string& line);  // CR LF after it, flushed
 void WriteChar(TextFile& file, char c);
 bool TextEof(TextFile& file);
@@ -133,10 +151,11 @@ std::string ConsoleReadLine();                   // at most 79 characters; empty
 // ---- Keyboard, clock and waits. ----
 // Where keys come from; tests replace Source and Clock.
 struct Keyboard {
-  Screen* Window = nullptr;                 // set while a window back end is up
+  Screen* Window = nullptr;  // set while a window back end is up
   const VideoBackend* Backend = nullptr;
   bool (*Source)(uint8_t& code) = nullptr;  // tests: a scripted key source
   int32_t (*Clock)() = nullptr;             // tests: a fake SecondsOfDay
+  int Input = 0;                            // descriptor of keys and typed lines
 };
 Keyboard& Keys();  // the run's keyboard
 bool KeyWaiting();
@@ -151,4 +170,7 @@ int32_t SecondsOfDay();
 void Pause(int milliseconds);
 void SleepStep();  // one short sleep of a wait (about 10 ms), checking signals
 void DisableBlink();
+// Replaces the key script (tests; StartDos sets the one of GLIMRO_KEYS) and empties the
+// keys already typed.
+void SetKeyScript(bool hasScript, const std::vector<KeyToken>& tokens);
 bool SignalPending();  // SIGINT or SIGTERM came: the caller's next poll ends the program
