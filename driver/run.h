@@ -1,0 +1,71 @@
+// The run's top-level state: everything start-up sets for the show and the marked list.
+// One Run lives for the whole program (TheRun); tests build their own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "driver/options.h"
+#include "driver/select.h"
+#include "platform/dos/dos.h"
+#include "platform/graph/graph.h"
+#include "wpg/pass.h"
+
+constexpr uint8_t EscKey = 27;
+constexpr uint16_t FullBufferSize = 40000;
+constexpr const char* MarkFileName = "MARKED$$.$$$";
+
+// Lives for the run. Large (the kit's screen and the handlers' storage): static or heap.
+struct Run {
+  Options options;  // filled once at start-up, then passed const
+  std::string DefaultDir;
+  std::string FileSpec;
+  Search search;
+
+  GraphState graph;
+  bool GraphicsActive = false;
+  HandlerStore store;
+  Reader reader;
+  PictureFrame frame;
+  Palette palette;
+
+  uint8_t LastKey = 0;
+  bool AnyMarked = false;
+  TextFile MarkFile;  // created at the first mark, left open for the marked list
+
+  std::string Snapshots;  // GLIMRO_SNAPSHOTS: folder of the snapshots, empty for none
+  int SnapshotCount = 0;  // snapshots written so far in this run
+
+  ExitProc PreviousHook = nullptr;
+};
+
+// The program's one Run, which ExitHook reaches.
+extern Run TheRun;
+
+// The whole program: start-up, the show, the marked list, the end (never returns).
+[[noreturn]] void RunProgram(int argc, char** argv);
+// Leaves graphics mode when it is on, then runs the hook installed before ours.
+void ExitHook();
+// Writes name + ": " + the kit's message for its last error, and ends with exit code 1.
+[[noreturn]] void GraphAbort(GraphState& g, const char* name);
+// Obtains the FileBuffer: 40000 bytes, or the largest free block ("tight memory model").
+// Ends the program when there is none.
+void ObtainBuffer(Reader& reader);
+
+// The viewing loop over every file the search and the walk yield, until none is left or
+// LastKey is ESC. Expects graphics mode on and the first file found.
+void RunShow(Run& run);
+// Presents the screen, writes the snapshot, types the script's next key, then waits until
+// a key is waiting or more than AdvanceSeconds seconds have passed.
+void TimedWait(Run& run);
+// Takes every waiting key and drops it.
+void FlushKeys();
+// True when the buffer holds at least 16 bytes equal to the WPG file header.
+bool HasWpgHeader(const Reader& reader);
+
+// The list of marked files after the show: listed, printed on request, MarkFile erased.
+void ShowMarkedList(Run& run);
+// Appends CurrentDir + "\" + name to MarkFile, creating it at the first mark of the run.
+void MarkFile(Run& run, const std::string& name);
+// Registers the three drivers and the font the program carries; GraphAbort on a refusal.
+void RegisterKit(GraphState& g);

@@ -1,0 +1,29 @@
+// The file selection: the file specification turned into a directory and a name pattern,
+// and the first file to show found; and WalkNext, the pre-order walk of the directories
+// below the starting one.
+#pragma once
+
+#include <string>
+
+#include "driver/options.h"
+#include "platform/dos/dos.h"
+
+// The directory search of the run: set by the selection, then followed by the show.
+struct Search {
+  SearchState State;        // the search SearchNext continues
+  FoundEntry Found;         // FoundEntry: the last entry found
+  int SearchCode = 0;       // 0 found, 2, 3, 5, 18 no more entries, others as they come
+  std::string CurrentDir;   // the directory searched, no trailing backslash, <= 67
+  std::string WalkRoot;     // where the search began; the walk stays below it
+  std::string FilePattern;  // the name pattern for every directory of the walk, <= 12
+};
+
+// Finds the first file for fileSpec. On success returns true with SearchCode 0 and the
+// first file in Found; otherwise returns false and message holds the line to write.
+bool SelectFiles(const std::string& fileSpec, const std::string& defaultDir, const Options& options,
+                 Search& search, std::string& message);
+// Moves CurrentDir to the next directory of the walk: SearchCode 0, or 18 when the walk
+// is finished.
+void WalkNext(Search& search);
+// Starts a search of CurrentDir for FilePattern (plain files only).
+void SearchCurrentDir(Search& search);

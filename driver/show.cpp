@@ -1,0 +1,149 @@
+// The viewing loop: each found file opened, its header checked, drawn once or more,
+// marked or not, closed; then the next file, walking into subdirectories with /S. Also the
+// timed wait and the key flush that the loop and the marked list use.
+#include <cstdio>
+#include <cstring>
+
+#include "driver/run.h"
+
+namespace {
+
+constexpr int32_t SecondsPerDay = 86400;
+// A wait this long can never end by time: elapsed never passes 86399.
+constexpr int32_t EndlessWait = SecondsPerDay - 1;
+
+uint8_t Upper(uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
+}
+
+bool IsRedraw(uint8_t key) {
+  return Upper(key) == 'C' || Upper(key) == 'V';
+}
+
+void DrawText(GraphState& g, const std::string& text) {
+  OutText(g, text.c_str(), static_cast<int>(text.size()));
+}
+
+// After a wait: the key that ended it becomes LastKey, and the keys typed ahead are lost.
+void TakeKey(Run& run) {
+  if (KeyWaiting()) run.LastKey = GetKey();
+  FlushKeys();
+}
+
+void DrawingPass(Run& run, const std::string& fileName, const char* caption, int captionLength) {
+  GraphState& g = run.graph;
+  GraphDefaults(g);
+  ClearDevice(g);
+  DisableBlink();
+  run.LastKey = 0;
+  Pass pass{run.reader,
+            run.frame,
+            run.palette,
+            g,
+            run.store,
+            run.options.MonoBitmaps,
+            run.options.LoadPalette,
+            KeyWaiting};
+  if (DrawPicture(pass, caption, captionLength)) {
+    TimedWait(run);
+    TakeKey(run);
+    ClearDevice(g);
+    return;
+  }
+  DrawText(g, fileName + " is an invalid format");
+  if (run.options.ShowWarnings) {
+    TimedWait(run);
+    TakeKey(run);
+  }
+}
+
+// Next file: the search goes on in this directory, then with /S in the next directories
+// of the walk until one holds a match or the walk is finished.
+void NextFile(Run& run) {
+  Search& s = run.search;
+  s.SearchCode = SearchNext(s.State, s.Found);
+  if (s.SearchCode != DosNoMoreEntries || !run.options.RecurseSubdirs) return;
+  for (;;) {
+    WalkNext(s);
+    if (s.SearchCode != DosOk) return;
+    SearchCurrentDir(s);
+    if (s.SearchCode == DosOk) return;
+  }
+}
+
+// One file's turn: steps from the key typed between files to the close.
+void ShowFile(Run& run) {
+  GraphState& g = run.graph;
+  const Options& o = run.options;
+  if (KeyWaiting()) run.LastKey = GetKey();
+  const std::string fileName = run.search.Found.Name;
+  run.frame.HasBitmap = false;
+  const std::string path = run.search.CurrentDir + "\\" + fileName;
+
+  ByteFile file;
+  if (!OpenByteFile(path, file)) return;
+  SetGraphTitle(g, path.c_str());
+  run.reader.File = &file;
+  StartBuffer(run.reader);
+  const bool notWpg = !HasWpgHeader(run.reader);
+
+  if (notWpg) {
+    if (o.ShowWarnings) {
+      ClearDevice(g);
+      GraphDefaults(g);
+      DisableBlink();
+      DrawText(g, fileName + " is not a WPG file, press any key.");
+      TimedWait(run);
+      TakeKey(run);
+    }
+  } else {
+    // Built before drawing: nothing is allocated while the picture is drawn.
+    const std::string caption = "File: " + path + " Press a key for next, " + "ESC to exit.";
+    do {
+      DrawingPass(run, fileName, caption.c_str(), static_cast<int>(caption.size()));
+    } while (IsRedraw(run.LastKey));
+    if (Upper(run.LastKey) == 'M') MarkFile(run, fileName);
+  }
+
+  CloseByteFile(file);
+  run.reader.File = nullptr;
+  GraphDefaults(g);
+  DisableBlink();
+  if (!o.ShowWarnings) OutTextXY(g, 0, 0, "Please wait.", 12);
+}
+
+}  // namespace
+
+bool HasWpgHeader(const Reader& r) {
+  static constexpr uint8_t WpgHeader[16] = {0xFF, 'W',  'P', 'C', 16, 0, 0, 0,
+                                            1,    0x16, 1,   0,   0,  0, 0, 0};
+  return r.BytesInBuffer >= sizeof WpgHeader &&
+         std::memcmp(r.FileBuffer, WpgHeader, sizeof WpgHeader) == 0;
+}
+
+void FlushKeys() {
+  while (KeyWaiting()) GetKey();
+}
+
+void TimedWait(Run& run) {
+  PresentScreen(run.graph, true);
+  TypeScriptedKey();
+  const int32_t limit = run.options.AdvanceSeconds;
+  const int32_t start = SecondsOfDay();
+  for (;;) {
+    const int32_t now = SecondsOfDay();
+    int32_t elapsed = now - start;
+    if (now < start) elapsed += SecondsPerDay;  // the clock has passed midnight
+    if (KeyWaiting()) return;
+    if (elapsed > limit) return;
+    if (limit >= EndlessWait && NoMoreKeys()) EndNoMoreKeys();
+    SleepStep();
+  }
+}
+
+void RunShow(Run& run) {
+  while (run.search.SearchCode == DosOk && run.LastKey != EscKey) {
+    ShowFile(run);
+    NextFile(run);
+  }
+}

@@ -1,0 +1,136 @@
+// Start-up and the end of the run: settings, the exit hook, the kit's registrations, the
+// banner, the FileBuffer, options, default directory, file specification and selection,
+// graphics mode; then the show, the marked list and the normal end.
+#include <cstring>
+#include <vector>
+
+#include "driver/run.h"
+
+Run TheRun;
+
+namespace {
+
+constexpr int PauseAfterSpec = 2000;  // milliseconds the banner stays after parameter 1
+
+void WriteBanner() {
+  ConsoleWriteLine("");
+  ConsoleWriteLine("GLIMRO.       Version 3.5      11-1-90");
+  ConsoleWriteLine("Supports WP functions    1,2,5-9,11,14-16,20,24,25.");
+  ConsoleWriteLine("");
+}
+
+// Parameter 1, or the answer to the prompt; empty means the default directory.
+std::string TakeFileSpec(int argc, char** argv, const std::string& defaultDir) {
+  std::string spec;
+  if (argc > 1) {
+    spec = Cut(argv[1], MaxPath);
+    Pause(PauseAfterSpec);
+  } else {
+    ConsoleWrite("Enter file name (wildcards ok, enter for " + defaultDir + "*.wpg): ");
+    spec = Cut(ConsoleReadLine(), MaxPath);
+  }
+  return spec.empty() ? defaultDir : spec;
+}
+
+void EnterGraphics(Run& run) {
+  GraphState& g = run.graph;
+  int driver = 0, mode = 0;
+  InitGraph(g, driver, mode, "");
+  if (driver < 0) GraphAbort(g, "Error loading graphics driver");
+  run.GraphicsActive = true;
+  SetTextStyle(g, TriplexFont, HorizDir, 4);
+  const int code = GraphResult(g);
+  if (code < 0) ConsoleWriteLine(std::string("Error loading font ") + GraphErrorMsg(code));
+  uint16_t ax = 0, ay = 0;
+  GetAspectRatio(g, ax, ay);
+  run.frame.AspectX = ax;
+  run.frame.AspectY = ay;
+}
+
+}  // namespace
+
+void ExitHook() {
+  if (TheRun.GraphicsActive) CloseGraph(TheRun.graph);
+  if (TheRun.PreviousHook) TheRun.PreviousHook();
+}
+
+void GraphAbort(GraphState& g, const char* name) {
+  ConsoleWriteLine(std::string(name) + ": " + GraphErrorMsg(GraphResult(g)));
+  Halt(1);
+}
+
+void RegisterKit(GraphState& g) {
+  struct Item {
+    BuiltIn Which;
+    const char* Name;
+  };
+  static constexpr Item Items[] = {{BuiltIn::CgaDriver, "CGA"},
+                                   {BuiltIn::EgaVgaDriver, "EGA/VGA"},
+                                   {BuiltIn::HercDriver, "Herc"},
+                                   {BuiltIn::TriplexFont, "Triplex"}};
+  for (const Item& item : Items) {
+    const int result = item.Which == BuiltIn::TriplexFont ? RegisterBGIfont(g, item.Which)
+                                                          : RegisterBGIdriver(g, item.Which);
+    if (result < 0) GraphAbort(g, item.Name);
+  }
+}
+
+void ObtainBuffer(Reader& reader) {
+  uint8_t* block = nullptr;
+  uint16_t largest = 0;
+  if (AllocBlock(FullBufferSize, block, largest)) {
+    reader.BufferSize = FullBufferSize;
+  } else {
+    if (largest == 0) {
+      ConsoleWriteLine("Insufficient memory.");
+      Halt(1);
+    }
+    reader.BufferSize = largest;
+    uint16_t ignored = 0;
+    if (!AllocBlock(largest, block, ignored)) {
+      ConsoleWriteLine("Memory corrupted (sorry)");
+      Halt(1);
+    }
+    ConsoleWriteLine("(Running under tight memory model)");
+  }
+  // Zero-filled once: a read past the data returns these bytes until a fill overwrites them.
+  std::memset(block, 0, reader.BufferSize);
+  reader.FileBuffer = block;
+}
+
+void RunProgram(int argc, char** argv) {
+  InitDos();
+  const Settings settings = LoadSettings();
+  StartDos(settings);
+  Run& run = TheRun;
+  run.Snapshots = settings.Snapshots;
+  // Both names were checked by LoadSettings.
+  SelectVideo(run.graph, settings.Video.c_str(), settings.Display.c_str());
+
+  run.PreviousHook = InstallExitHook(ExitHook);
+  run.GraphicsActive = false;
+  RegisterKit(run.graph);
+  WriteBanner();
+  ObtainBuffer(run.reader);
+
+  run.options = Options{};
+  std::vector<std::string> params;
+  for (int i = 2; i < argc; ++i) params.emplace_back(argv[i]);
+  if (!ParseOptions(params, run.options)) Halt(2);
+  const Options& options = run.options;
+
+  run.DefaultDir = MakeDefaultDir(EnvValue("wpg"));
+  run.FileSpec = TakeFileSpec(argc, argv, run.DefaultDir);
+  std::string message;
+  if (!SelectFiles(run.FileSpec, run.DefaultDir, options, run.search, message)) {
+    ConsoleWriteLine(message);
+    Halt(2);
+  }
+
+  EnterGraphics(run);
+  run.LastKey = 0;
+  RunShow(run);
+  CloseGraph(run.graph);
+  ShowMarkedList(run);
+  Halt(0);
+}
