@@ -1,0 +1,208 @@
+// Graphics text: the text settings, the metrics and drawing of the 8x8 bitmap font and of
+// the two stroked fonts.
+//
+// Stroked metrics. A font's cell height H runs from its tallest ascender to its lowest
+// descender over all its glyphs, in font units; a glyph's advance is its right bound minus
+// its left bound, as the Hershey data give them. One factor k = 30 / H(Triplex) turns font
+// units into pixels for both fonts, so that the Triplex cell is 30 pixels high at size 4
+// and ratio 1/1. At size s and ratio mx/dx, my/dy a length of u font units across is
+// round(u * k * mx/dx * s/4) pixels, and down round(u * k * my/dy * s/4); TextWidth rounds
+// once on the sum of the advances. A code without a glyph (CR among them) advances 0.
+//
+// Glyph placement. The pen starts at the text's left edge; a glyph's left bound sits on
+// the pen, and each point lies at round((pen + x - left) * kx) across from the left edge.
+// Vertically, top justification puts the cell's top (the ascender line) on the given row,
+// bottom justification its bottom (the descender line), centre its middle. The bitmap font
+// works the same way on its 8n x 8n cells: top puts the first row of the cell at y,
+// bottom the last row.
+#include <algorithm>
+
+#include "platform/graph/fonts.h"
+#include "platform/graph/graph.h"
+
+namespace {
+
+constexpr int TriplexCellPixels = 30;  // the Triplex cell height at size 4, ratio 1/1
+constexpr int MaxCharSize = 10;
+
+// num / den rounded to the nearest, halves away from zero; den > 0.
+int64_t RoundDiv(int64_t num, int64_t den) {
+  return num >= 0 ? (2 * num + den) / (2 * den) : -((2 * -num + den) / (2 * den));
+}
+
+int TriplexHeight() {
+  const StrokeFont& t = StrokedFont(TriplexFont);
+  return t.Bottom - t.Top;
+}
+
+// Pixels for u2 half font units across (mul/div the x ratio) or down (the y ratio).
+int64_t ScaleHalves(const GraphState& g, int64_t u2, int mul, int div) {
+  return RoundDiv(u2 * TriplexCellPixels * mul * g.CharSize, int64_t{TriplexHeight()} * div * 8);
+}
+
+int64_t Scale(const GraphState& g, int64_t u, int mul, int div) {
+  return ScaleHalves(g, 2 * u, mul, div);
+}
+
+bool Stroked(const GraphState& g) {
+  return g.Font == TriplexFont || g.Font == SmallFont;
+}
+
+void Plot(GraphState& g, int x, int y) {
+  if (x < 0 || y < 0 || x > g.MaxX || y > g.MaxY) return;
+  g.screen.Pixels[y * g.screen.Width + x] = static_cast<uint8_t>(g.Color);
+}
+
+// A glyph stroke: a solid one-pixel line, both end points drawn, clipped pixel by pixel.
+void StrokeLine(GraphState& g, int x1, int y1, int x2, int y2) {
+  if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 > g.MaxX && x2 > g.MaxX) ||
+      (y1 > g.MaxY && y2 > g.MaxY)) {
+    return;
+  }
+  int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  int sx = x2 < x1 ? -1 : 1, sy = y2 < y1 ? -1 : 1;
+  bool steep = dy > dx;
+  int major = steep ? dy : dx, minor = steep ? dx : dy;
+  int d = 2 * minor - major;
+  int x = x1, y = y1;
+  for (int i = 0; i <= major; ++i) {
+    Plot(g, x, y);
+    if (d > 0) {
+      if (steep)
+        x += sx;
+      else
+        y += sy;
+      d -= 2 * major;
+    }
+    d += 2 * minor;
+    if (steep)
+      y += sy;
+    else
+      x += sx;
+  }
+}
+
+void DrawBitmapText(GraphState& g, int x, int y, const uint8_t* text, int length) {
+  int n = g.CharSize;
+  for (int i = 0; i < length; ++i) {
+    const uint8_t* rows = BitmapGlyph(text[i]);
+    if (rows == nullptr) continue;  // no glyph, no advance
+    for (int r = 0; r < 8 * n; ++r) {
+      uint8_t bits = rows[r / n];
+      for (int c = 0; c < 8 * n; ++c) {
+        if (bits & (0x80 >> (c / n))) Plot(g, x + c, y + r);
+      }
+    }
+    x += 8 * n;
+  }
+}
+
+// y is the row of the reference line: the cell's top, bottom or middle, which ref2 gives
+// in half font units so that the middle of an odd height stays exact.
+void DrawStrokedText(GraphState& g, int x, int y, const uint8_t* text, int length) {
+  const StrokeFont& f = StrokedFont(g.Font);
+  int ref2 = g.VertJustify == TopText      ? 2 * f.Top
+             : g.VertJustify == BottomText ? 2 * f.Bottom
+                                           : f.Top + f.Bottom;
+  int64_t pen = 0;
+  for (int i = 0; i < length; ++i) {
+    const StrokeGlyph* glyph = StrokedGlyph(f, text[i]);
+    if (glyph == nullptr) continue;
+    const StrokePoint* p = f.Points + glyph->First;
+    int lastX = 0, lastY = 0;
+    bool down = false;
+    for (int j = 0; j < glyph->Count; ++j) {
+      if (p[j].X == PenUp) {
+        down = false;
+        continue;
+      }
+      int px = x + static_cast<int>(Scale(g, pen + p[j].X - glyph->Left, g.MulX, g.DivX));
+      int py = y + static_cast<int>(ScaleHalves(g, 2 * p[j].Y - ref2, g.MulY, g.DivY));
+      if (down) StrokeLine(g, lastX, lastY, px, py);
+      lastX = px;
+      lastY = py;
+      down = true;
+    }
+    pen += glyph->Right - glyph->Left;
+  }
+}
+
+}  // namespace
+
+void SetTextStyle(GraphState& g, int font, int direction, int size) {
+  if (direction != HorizDir) {
+    g.Result = GrError;
+    return;
+  }
+  g.MulX = g.DivX = g.MulY = g.DivY = 1;
+  g.Direction = HorizDir;
+  bool known = font == DefaultFont || font == TriplexFont || font == SmallFont;
+  if (!known || (font == TriplexFont && !g.Registered[static_cast<int>(BuiltIn::TriplexFont)])) {
+    // A font that cannot be loaded leaves the default font at size 1.
+    g.Font = DefaultFont;
+    g.CharSize = 1;
+    g.Result = known ? GrFontNotFound : GrInvalidFontNum;
+    return;
+  }
+  g.Font = font;
+  g.CharSize = std::clamp(size, 1, MaxCharSize);
+}
+
+void SetUserCharSize(GraphState& g, int multX, int divX, int multY, int divY) {
+  if (multX < 0 || multY < 0 || divX <= 0 || divY <= 0) return;
+  if (multX > g.MaxX || divX > g.MaxX || multY > g.MaxY || divY > g.MaxY) return;
+  g.MulX = multX;
+  g.DivX = divX;
+  g.MulY = multY;
+  g.DivY = divY;
+}
+
+void SetTextJustify(GraphState& g, int horiz, int vert) {
+  if (horiz < LeftText || horiz > RightText || vert < BottomText || vert > TopText) {
+    g.Result = GrError;
+    return;
+  }
+  g.HorizJustify = horiz;
+  g.VertJustify = vert;
+}
+
+int TextWidth(const GraphState& g, const char* text, int length) {
+  const uint8_t* t = reinterpret_cast<const uint8_t*>(text);
+  int64_t units = 0;
+  if (!Stroked(g)) {
+    for (int i = 0; i < length; ++i) units += BitmapGlyph(t[i]) ? 8 : 0;
+    return static_cast<int>(units * g.CharSize);
+  }
+  const StrokeFont& f = StrokedFont(g.Font);
+  for (int i = 0; i < length; ++i) {
+    if (const StrokeGlyph* glyph = StrokedGlyph(f, t[i])) units += glyph->Right - glyph->Left;
+  }
+  return static_cast<int>(Scale(g, units, g.MulX, g.DivX));
+}
+
+int TextHeight(const GraphState& g, const char*, int) {
+  if (!Stroked(g)) return 8 * g.CharSize;
+  const StrokeFont& f = StrokedFont(g.Font);
+  return static_cast<int>(Scale(g, f.Bottom - f.Top, g.MulY, g.DivY));
+}
+
+void OutTextXY(GraphState& g, int x, int y, const char* text, int length) {
+  if (length <= 0) return;
+  const uint8_t* t = reinterpret_cast<const uint8_t*>(text);
+  int width = TextWidth(g, text, length);
+  if (g.HorizJustify == CenterText) x -= width / 2;
+  if (g.HorizJustify == RightText) x -= width;
+  if (Stroked(g)) {
+    DrawStrokedText(g, x, y, t, length);
+    return;
+  }
+  int height = 8 * g.CharSize;
+  if (g.VertJustify == BottomText) y -= height - 1;
+  if (g.VertJustify == CenterText) y -= height / 2;
+  DrawBitmapText(g, x, y, t, length);
+}
+
+void OutText(GraphState& g, const char* text, int length) {
+  OutTextXY(g, g.X, g.Y, text, length);
+  if (g.HorizJustify == LeftText && g.Direction == HorizDir) g.X += TextWidth(g, text, length);
+}
