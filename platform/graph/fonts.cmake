@@ -1,19 +1,19 @@
-#The kit's fonts, generated at build time from the installed font packages into
-#${CMAKE_BINARY_DIR } / generated / fontdata.h by the host tool fontgen.
+# The kit's fonts, generated at build time from the installed font packages into
+# ${CMAKE_BINARY_DIR}/generated/fontdata.h by the host tool fontgen.
 find_package(ZLIB REQUIRED)
-    add_executable(fontgen ${CMAKE_CURRENT_LIST_DIR} / fontgen / fontgen.cpp)
-        target_link_libraries(fontgen PRIVATE ZLIB::ZLIB)
+add_executable(fontgen ${CMAKE_CURRENT_LIST_DIR}/fontgen/fontgen.cpp)
+target_link_libraries(fontgen PRIVATE ZLIB::ZLIB)
 
-            set(GLIMRO_CONSOLE_FONT / usr / share / consolefonts / Uni2 -
-                VGA8.psf.gz) set(GLIMRO_TRIPLEX_FONT / usr / share / hershey - fonts / rowmant.jhf)
-                set(GLIMRO_SMALL_FONT / usr / share / hershey - fonts / rowmans.jhf)
-                    set(GLIMRO_FONT_HEADER ${CMAKE_BINARY_DIR} / generated / fontdata.h)
-                        add_custom_command(OUTPUT ${GLIMRO_FONT_HEADER} COMMAND ${CMAKE_COMMAND} -
-                                           E make_directory ${CMAKE_BINARY_DIR} /
-                                               generated COMMAND fontgen ${GLIMRO_FONT_HEADER} ${
-                                                   GLIMRO_CONSOLE_FONT} ${GLIMRO_TRIPLEX_FONT} ${
-                                                   GLIMRO_SMALL_FONT} DEPENDS fontgen ${
-                                                   GLIMRO_CONSOLE_FONT} ${GLIMRO_TRIPLEX_FONT} ${
-                                                   GLIMRO_SMALL_FONT} COMMENT
-                                               "Generating the embedded fonts" VERBATIM)
-                            add_custom_target(glimro_fonts DEPENDS ${GLIMRO_FONT_HEADER})
+set(GLIMRO_CONSOLE_FONT /usr/share/consolefonts/Uni2-VGA8.psf.gz)
+set(GLIMRO_TRIPLEX_FONT /usr/share/hershey-fonts/rowmant.jhf)
+set(GLIMRO_SMALL_FONT /usr/share/hershey-fonts/rowmans.jhf)
+set(GLIMRO_FONT_HEADER ${CMAKE_BINARY_DIR}/generated/fontdata.h)
+add_custom_command(
+  OUTPUT ${GLIMRO_FONT_HEADER}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND fontgen ${GLIMRO_FONT_HEADER} ${GLIMRO_CONSOLE_FONT} ${GLIMRO_TRIPLEX_FONT}
+          ${GLIMRO_SMALL_FONT}
+  DEPENDS fontgen ${GLIMRO_CONSOLE_FONT} ${GLIMRO_TRIPLEX_FONT} ${GLIMRO_SMALL_FONT}
+  COMMENT "Generating the embedded fonts"
+  VERBATIM)
+add_custom_target(glimro_fonts DEPENDS ${GLIMRO_FONT_HEADER})
