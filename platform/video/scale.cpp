@@ -26,17 +26,18 @@ ViewArea ScaleArea(int ww, int wh, Adapter display) {
   return ViewArea{(ww - w) / 2, (wh - h) / 2, w, h};
 }
 
+void MapScreenRow(const Screen& s, int w, int h, int y, uint8_t* rgb) {
+  const uint8_t* src = s.Pixels + static_cast<int64_t>(y) * s.Height / h * s.Width;
+  for (int x = 0; x < w; ++x) {
+    const uint8_t* c = s.Palette[src[static_cast<int64_t>(x) * s.Width / w] & 15];
+    rgb[0] = c[0];
+    rgb[1] = c[1];
+    rgb[2] = c[2];
+    rgb += 3;
+  }
+}
+
 void MapScreenRgb(const Screen& s, int w, int h, uint8_t* rgb, int pitch) {
   if (w <= 0 || h <= 0) return;
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* src = s.Pixels + static_cast<int64_t>(y) * s.Height / h * s.Width;
-    uint8_t* out = rgb + static_cast<int64_t>(y) * pitch;
-    for (int x = 0; x < w; ++x) {
-      const uint8_t* c = s.Palette[src[static_cast<int64_t>(x) * s.Width / w] & 15];
-      out[0] = c[0];
-      out[1] = c[1];
-      out[2] = c[2];
-      out += 3;
-    }
-  }
+  for (int y = 0; y < h; ++y) MapScreenRow(s, w, h, y, rgb + static_cast<int64_t>(y) * pitch);
 }

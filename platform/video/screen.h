@@ -45,6 +45,8 @@ ViewArea ScaleArea(int ww, int wh, Adapter display);
 // Renders the screen through its palette as a w x h RGB image (3 bytes a pixel, pitch bytes
 // a row): output pixel (X, Y) shows screen pixel (X * Width / w, Y * Height / h).
 void MapScreenRgb(const Screen& s, int w, int h, uint8_t* rgb, int pitch);
+// Row y of that image alone (w RGB pixels).
+void MapScreenRow(const Screen& s, int w, int h, int y, uint8_t* rgb);
 
 // Looks a back end up by its GLIMRO_VIDEO name; nullptr when there is none.
 const VideoBackend* FindVideoBackend(const char* name);
