@@ -124,7 +124,7 @@ int ResolvePath(const std::string& dosPath, Resolved& r) {
   r.Drive = FindDrive(p.Letter);
   if (!r.Drive) return DosInvalidDrive;
   if (p.Parts.empty()) {
-    r.Host = r.Parent = r.Drive->Host;
+    r.Host = r.Parent = r.Entry = r.Drive->Host;
     r.Attr = AttrDirectory;
     return DosOk;
   }
@@ -137,6 +137,7 @@ int ResolvePath(const std::string& dosPath, Resolved& r) {
   const DirEntry* e = HasWildcards(r.Last) ? nullptr : FindEntry(entries, r.Last);
   if (!e) return DosFileNotFound;
   r.Host = e->Path;
+  r.Entry = r.Parent == "/" ? "/" + e->Host : r.Parent + "/" + e->Host;
   r.Attr = e->Attr;
   return DosOk;
 }

@@ -53,7 +53,7 @@ void WriteAll(int fd, const char* text, size_t size) {
 
 int64_t MonotonicNs() {
   timespec t{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 

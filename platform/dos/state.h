@@ -38,7 +38,7 @@ void CheckSignals();
 void RestoreTerminal();
 // Writes all of text to a descriptor, ignoring every failure (the console).
 void WriteAll(int fd, const char* text, size_t size);
-// Monotonic time in nanoseconds, from a clock that needs no system call.
+// Monotonic time in nanoseconds (read through the vDSO: no system call).
 int64_t MonotonicNs();
 
 // ---- Names and listings. ----
@@ -80,7 +80,8 @@ const DriveState* FindDrive(char letter);
 // Where a DOS path leads on the host.
 struct Resolved {
   const DriveState* Drive = nullptr;
-  std::string Host;    // the entry's host path (code 0)
+  std::string Host;    // the host path it leads to, links followed (code 0)
+  std::string Entry;   // the entry's own host path, a link itself (code 0)
   std::string Parent;  // host folder of the last component (codes 0 and 2)
   std::string Last;    // the last component as written
   uint8_t Attr = 0;
