@@ -1,0 +1,39 @@
+// wpg2png's conversion: one picture file drawn by the show's own drawing pass on the
+// headless device, without caption, wait or keyboard, and written as a PNG.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graph/graph.h"
+#include "wpg/pass.h"
+
+struct ConvertOptions {
+  Adapter Display = Adapter::Vga;
+  bool LoadPalette = false;  // as /P
+  bool MonoBitmaps = false;  // as /M
+  bool Aspect = false;       // scale the output to 4:3 by the window's mapping rule
+  std::string Caption;       // drawn where the show draws its caption, when not empty
+  std::string OutDir;        // empty: beside each input
+};
+
+// Everything the conversions of one run share: one FileBuffer, one screen.
+struct Converter {
+  ConvertOptions options;
+  std::unique_ptr<GraphState> graph;
+  std::unique_ptr<HandlerStore> store;
+  std::unique_ptr<uint8_t[]> buffer;
+  Reader reader;
+  PictureFrame frame;
+  Palette palette;
+};
+
+void StartConverter(Converter& c, const ConvertOptions& options);
+// The output path for an input: its base name with the last extension replaced by .png.
+std::string OutputPath(const ConvertOptions& options, const std::string& input);
+// Draws one file into the converter's screen; false with the reason when it cannot be drawn.
+bool DrawFile(Converter& c, const std::string& input, std::string& reason);
+// Draws input and writes it to output; false with the reason when it fails.
+bool ConvertFile(Converter& c, const std::string& input, const std::string& output,
+                 std::string& reason);
