@@ -58,6 +58,9 @@ void RunShow(Run& run);
 // Presents the screen, writes the snapshot, types the script's next key, then waits until
 // a key is waiting or more than AdvanceSeconds seconds have passed.
 void TimedWait(Run& run);
+// Writes the next snapshot (0001.png, ...) into the Snapshots folder, when there is one;
+// a failed write is the disk write error.
+void WriteShowSnapshot(Run& run);
 // Takes every waiting key and drops it.
 void FlushKeys();
 // True when the buffer holds at least 16 bytes equal to the WPG file header.
@@ -67,5 +70,8 @@ bool HasWpgHeader(const Reader& reader);
 void ShowMarkedList(Run& run);
 // Appends CurrentDir + "\" + name to MarkFile, creating it at the first mark of the run.
 void MarkFile(Run& run, const std::string& name);
+// Enters graphics mode for the run (GraphAbort when it fails), selects the Triplex font
+// (a console line when it cannot), and takes the mode's aspect ratio.
+void EnterGraphics(Run& run);
 // Registers the three drivers and the font the program carries; GraphAbort on a refusal.
 void RegisterKit(GraphState& g);

@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "driver/run.h"
+#include "platform/video/headless/snapshot.h"
 
 namespace {
 
 constexpr int32_t SecondsPerDay = 86400;
+constexpr int DiskWriteError = 101;
 // A wait this long can never end by time: elapsed never passes 86399.
 constexpr int32_t EndlessWait = SecondsPerDay - 1;
 
@@ -125,8 +127,18 @@ void FlushKeys() {
   while (KeyWaiting()) GetKey();
 }
 
+void WriteShowSnapshot(Run& run) {
+  if (run.Snapshots.empty()) return;
+  char name[32];
+  SnapshotName(++run.SnapshotCount, name, sizeof name);
+  const std::string path = run.Snapshots + "/" + name;
+  if (!WriteSnapshot(run.graph.screen, path.c_str())) IoError(DiskWriteError);
+}
+
 void TimedWait(Run& run) {
+  // The window and the snapshot show the same screen; the script's key comes after both.
   PresentScreen(run.graph, true);
+  WriteShowSnapshot(run);
   TypeScriptedKey();
   const int32_t limit = run.options.AdvanceSeconds;
   const int32_t start = SecondsOfDay();

@@ -32,6 +32,8 @@ std::string TakeFileSpec(int argc, char** argv, const std::string& defaultDir) {
   return spec.empty() ? defaultDir : spec;
 }
 
+}  // namespace
+
 void EnterGraphics(Run& run) {
   GraphState& g = run.graph;
   int driver = 0, mode = 0;
@@ -46,8 +48,6 @@ void EnterGraphics(Run& run) {
   run.frame.AspectX = ax;
   run.frame.AspectY = ay;
 }
-
-}  // namespace
 
 void ExitHook() {
   if (TheRun.GraphicsActive) CloseGraph(TheRun.graph);
