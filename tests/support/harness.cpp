@@ -7,6 +7,12 @@
 namespace {
 
 // The key script is process-wide because Pass takes a plain function pointer.
+// An empty file still needs a non-null place for the in-memory file to point at.
+const uint8_t NoBytes[1] = {};
+const uint8_t* FileBytes(const Bytes& b) {
+  return b.empty() ? NoBytes : b.data();
+}
+
 int keyAtPoll = 0;
 int polls = 0;
 
@@ -24,6 +30,16 @@ int KeyPolls() {
 bool HarnessKeyWaiting() {
   ++polls;
   return keyAtPoll > 0 && polls >= keyAtPoll;
+}
+
+TestReader::TestReader(const Bytes& b, uint16_t bufferSize)
+    : bytes(b), buffer(new uint8_t[bufferSize]) {
+  std::memset(buffer.get(), 0, bufferSize);
+  OpenMemoryFile(FileBytes(bytes), bytes.size(), file);
+  reader.FileBuffer = buffer.get();
+  reader.BufferSize = bufferSize;
+  reader.File = &file;
+  StartBuffer(reader);
 }
 
 TestPicture::TestPicture(Adapter display, uint16_t bufferSize)
@@ -50,7 +66,7 @@ TestPicture::~TestPicture() = default;
 
 void TestPicture::Load(const Bytes& bytes) {
   bytes_ = bytes;
-  OpenMemoryFile(bytes_.data(), bytes_.size(), file);
+  OpenMemoryFile(FileBytes(bytes_), bytes_.size(), file);
   reader.File = &file;
   frame.HasBitmap = false;
   StartBuffer(reader);

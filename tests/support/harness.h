@@ -15,6 +15,19 @@ void ScriptKeyAt(int poll);  // 1 is the next poll; 0 or less: never
 int KeyPolls();              // polls since the last ScriptKeyAt
 bool HarnessKeyWaiting();
 
+// A Reader alone over an in-memory file, for the reader's own tests: a zero-filled
+// FileBuffer of bufferSize bytes, the file opened and StartBuffer done.
+struct TestReader {
+  TestReader(const Bytes& bytes, uint16_t bufferSize);
+  TestReader(const TestReader&) = delete;
+  TestReader& operator=(const TestReader&) = delete;
+
+  Bytes bytes;
+  std::unique_ptr<uint8_t[]> buffer;
+  ByteFile file;
+  Reader reader;
+};
+
 class TestPicture {
  public:
   // The FileBuffer is zero-filled, as start-up leaves it; the aspect ratio is the mode's.
