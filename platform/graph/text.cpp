@@ -11,8 +11,9 @@
 //
 // Glyph placement. The pen starts at the text's left edge; a glyph's left bound sits on
 // the pen, and each point lies at round((pen + x - left) * kx) across from the left edge.
-// Vertically, top justification puts the cell's top (the ascender line) on the given row,
-// bottom justification its bottom (the descender line), centre its middle. The bitmap font
+// Vertically, a point lies round((y - top) * ky) below the cell's top; top justification
+// puts the cell's top (the ascender line) on the given row, bottom justification puts the
+// top TextHeight rows higher, so that the descender line falls on the given row. The bitmap font
 // works the same way on its 8n x 8n cells: top puts the first row of the cell at y,
 // bottom the last row.
 #include <algorithm>
@@ -35,13 +36,9 @@ int TriplexHeight() {
   return t.Bottom - t.Top;
 }
 
-// Pixels for u2 half font units across (mul/div the x ratio) or down (the y ratio).
-int64_t ScaleHalves(const GraphState& g, int64_t u2, int mul, int div) {
-  return RoundDiv(u2 * TriplexCellPixels * mul * g.CharSize, int64_t{TriplexHeight()} * div * 8);
-}
-
+// Pixels for u font units across (mul/div the x ratio) or down (the y ratio).
 int64_t Scale(const GraphState& g, int64_t u, int mul, int div) {
-  return ScaleHalves(g, 2 * u, mul, div);
+  return RoundDiv(u * TriplexCellPixels * mul * g.CharSize, int64_t{TriplexHeight()} * div * 4);
 }
 
 bool Stroked(const GraphState& g) {
@@ -97,13 +94,13 @@ void DrawBitmapText(GraphState& g, int x, int y, const uint8_t* text, int length
   }
 }
 
-// y is the row of the reference line: the cell's top, bottom or middle, which ref2 gives
-// in half font units so that the middle of an odd height stays exact.
+// Points are placed from the cell's top; bottom and centre justification move the whole
+// text up by the cell height (or half of it), so they only shift the same drawing.
 void DrawStrokedText(GraphState& g, int x, int y, const uint8_t* text, int length) {
   const StrokeFont& f = StrokedFont(g.Font);
-  int ref2 = g.VertJustify == TopText      ? 2 * f.Top
-             : g.VertJustify == BottomText ? 2 * f.Bottom
-                                           : f.Top + f.Bottom;
+  int height = TextHeight(g, "", 0);
+  if (g.VertJustify == BottomText) y -= height;
+  if (g.VertJustify == CenterText) y -= height / 2;
   int64_t pen = 0;
   for (int i = 0; i < length; ++i) {
     const StrokeGlyph* glyph = StrokedGlyph(f, text[i]);
@@ -117,7 +114,7 @@ void DrawStrokedText(GraphState& g, int x, int y, const uint8_t* text, int lengt
         continue;
       }
       int px = x + static_cast<int>(Scale(g, pen + p[j].X - glyph->Left, g.MulX, g.DivX));
-      int py = y + static_cast<int>(ScaleHalves(g, 2 * p[j].Y - ref2, g.MulY, g.DivY));
+      int py = y + static_cast<int>(Scale(g, p[j].Y - f.Top, g.MulY, g.DivY));
       if (down) StrokeLine(g, lastX, lastY, px, py);
       lastX = px;
       lastY = py;
