@@ -1,0 +1,198 @@
+// Drives over host folders: listings, links, paths that must stay inside a drive, the
+// current directory taken from the working directory, and the search codes.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/dos/tree.h"
+
+namespace {
+
+class Drives : public testing::Test {
+ protected:
+  void SetUp() override {
+    char cwd[PATH_MAX];
+    Saved = getcwd(cwd, sizeof cwd) ? cwd : "/";
+    t.Dir("PICS");
+    t.File("PICS/A.WPG", "a");
+    t.File("PICS/b.wpg", "b");
+    t.File("PICS/longfilename.wpg", "long");
+    t.File("PICS/.hidden.wpg", "h");
+    t.Dir("PICS/sub");
+    t.Link("PICS/sublink", "sub");
+    t.Link("PICS/loop", "..");
+    t.Link("PICS/self", ".");
+    t.File("readme.txt", "r");
+    t.Link("link_in", "PICS/A.WPG");
+    t.Link("link_out", "/etc");
+    t.Link("dangling", "nowhere");
+    mkfifo(t.Path("fifo").c_str(), 0644);
+  }
+  void TearDown() override {
+    if (chdir(Saved.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << Saved;
+  }
+  void Enter(const std::string& rel) {
+    ASSERT_EQ(chdir(t.Path(rel).c_str()), 0);
+    t.Map();
+  }
+
+  TempTree t;
+  std::string Saved;
+};
+
+TEST_F(Drives, SubdirectoryListsDotsFirstThenHostByteOrder) {
+  int code = -1;
+  EXPECT_EQ(SearchAll("C:\\PICS\\*.*", AttrDirectory, code),
+            ".:16 ..:16 A.WPG:0 B.WPG:0 LONGFI~1.WPG:0 SUB:16 SUBLINK:16");
+  EXPECT_EQ(code, DosOk);
+}
+
+TEST_F(Drives, HiddenEntriesOnlyWithTheHiddenBit) {
+  int code = -1;
+  EXPECT_EQ(SearchAll("C:\\PICS\\*.WPG", 0, code), "A.WPG:0 B.WPG:0 LONGFI~1.WPG:0");
+  EXPECT_EQ(SearchAll("C:\\PICS\\*.WPG", AttrHidden, code),
+            "HIDDEN~1.WPG:2 A.WPG:0 B.WPG:0 LONGFI~1.WPG:0");
+}
+
+TEST_F(Drives, RootHasNoDotsAndNoForeignEntries) {
+  int code = -1;
+  // Byte order puts upper case first. No FIFO, no dangling link, no link leaving the drive;
+  // a file link inside is listed.
+  EXPECT_EQ(SearchAll("C:\\*.*", AttrDirectory, code), "PICS:16 LINK_IN:0 README.TXT:0");
+  EXPECT_EQ(SearchAll("C:\\*.*", 0, code), "LINK_IN:0 README.TXT:0");
+}
+
+TEST_F(Drives, SearchCodes) {
+  int code = -1;
+  SearchAll("C:\\PICS\\*.XYZ", 0, code);
+  EXPECT_EQ(code, DosNoMoreEntries);
+  SearchAll("C:\\NOPE\\*.*", 0, code);
+  EXPECT_EQ(code, DosPathNotFound);
+  SearchAll("C:\\README.TXT\\*.*", 0, code);
+  EXPECT_EQ(code, DosPathNotFound);
+  SearchAll("X:\\*.*", 0, code);
+  EXPECT_EQ(code, DosInvalidDrive);
+  SearchAll("C:\\LOOP\\*.*", 0, code);
+  EXPECT_EQ(code, DosPathNotFound);
+}
+
+TEST_F(Drives, DirectoryNamedWithoutWildcardsIsFound) {
+  int code = -1;
+  EXPECT_EQ(SearchAll("C:\\PICS", AttrDirectory, code), "PICS:16");
+  EXPECT_EQ(SearchAll("C:\\PICS\\LONGFILENAME.WPG", 0, code), "LONGFI~1.WPG:0");
+}
+
+TEST_F(Drives, ExpandPathGivesTheCanonicalForm) {
+  EXPECT_EQ(ExpandPath("c:\\pics\\longfilename.wpg"), "C:\\PICS\\LONGFI~1.WPG");
+  EXPECT_EQ(ExpandPath("C:\\PICS\\LONGFI~1.WPG"), "C:\\PICS\\LONGFI~1.WPG");
+  EXPECT_EQ(ExpandPath("C:/pics/./sub/"), "C:\\PICS\\SUB");
+  EXPECT_EQ(ExpandPath("C:\\.."), "C:\\");
+  EXPECT_EQ(ExpandPath("C:\\PICS\\..\\..\\..\\readme.txt"), "C:\\README.TXT");
+  EXPECT_EQ(ExpandPath("C:\\pics\\*.wpg"), "C:\\PICS\\*.WPG");
+  EXPECT_EQ(ExpandPath("C:\\missing\\x.y"), "C:\\MISSING\\X.Y");
+  EXPECT_EQ(ExpandPath("x:\\pics"), "X:\\PICS");
+  EXPECT_EQ(ExpandPath(""), "C:\\");
+}
+
+TEST_F(Drives, HostPathsNeverLeaveTheDrive) {
+  std::string host;
+  EXPECT_EQ(HostPath("C:\\PICS\\LONGFI~1.WPG", host), DosOk);
+  EXPECT_EQ(host, t.Path("PICS/longfilename.wpg"));
+  EXPECT_EQ(HostPath("c:\\pics\\LongFileName.WPG", host), DosOk);
+  EXPECT_EQ(host, t.Path("PICS/longfilename.wpg"));
+  EXPECT_EQ(HostPath("C:\\LINK_IN", host), DosOk);
+  EXPECT_EQ(host, t.Path("PICS/A.WPG"));
+  EXPECT_EQ(HostPath("C:\\..\\..", host), DosOk);
+  EXPECT_EQ(host, t.Root);
+  // Host paths written as DOS paths are paths of the drive.
+  EXPECT_EQ(HostPath("/etc/passwd", host), DosPathNotFound);
+  EXPECT_EQ(HostPath("C:\\LINK_OUT\\passwd", host), DosPathNotFound);
+  EXPECT_EQ(HostPath("C:\\PICS\\LOOP", host), DosFileNotFound);
+  EXPECT_EQ(HostPath("Q:\\A", host), DosInvalidDrive);
+}
+
+TEST_F(Drives, CurrentDirectoryFromTheWorkingDirectory) {
+  Enter("PICS/sub");
+  EXPECT_EQ(ExpandPath(""), "C:\\PICS\\SUB");
+  EXPECT_EQ(ExpandPath("..\\b.wpg"), "C:\\PICS\\B.WPG");
+  EXPECT_EQ(ExpandPath("C:x"), "C:\\PICS\\SUB\\X");
+  EXPECT_EQ(ExpandPath("\\"), "C:\\");
+}
+
+TEST_F(Drives, WorkingDirectoryThroughALinkIsResolved) {
+  Enter("PICS/sublink");
+  EXPECT_EQ(ExpandPath(""), "C:\\PICS\\SUB");
+}
+
+TEST_F(Drives, LongCurrentDirectoryFallsBackToTheRoot) {
+  // C:\ + 7 components of 9 characters is 65 characters: one more than DOS keeps.
+  std::string rel = "PICS";
+  for (int i = 0; i < 6; ++i) {
+    rel += "/D" + std::to_string(i) + "234567";
+    t.Dir(rel);
+  }
+  Enter(rel);
+  EXPECT_EQ(ExpandPath("").size(), 2u + 5 + 6 * 9);
+  rel += "/E1234567";
+  t.Dir(rel);
+  Enter(rel);
+  EXPECT_EQ(ExpandPath(""), "C:\\");
+}
+
+TEST_F(Drives, LongestDrivePrefixIsCurrentAndOthersStartAtTheirRoot) {
+  ASSERT_EQ(chdir(t.Path("PICS/sub").c_str()), 0);
+  Settings s;
+  s.Drives = {{'C', t.Root}, {'D', t.Path("PICS")}, {'E', t.Path("PI")}};
+  StartDos(s);
+  EXPECT_EQ(ExpandPath(""), "D:\\SUB");
+  EXPECT_EQ(ExpandPath("C:"), "C:\\");
+  EXPECT_EQ(ExpandPath("E:"), "E:\\");
+}
+
+TEST_F(Drives, OutsideEveryDriveGivesTheRootOfC) {
+  ASSERT_EQ(chdir("/"), 0);
+  Settings s;
+  s.Drives = {{'D', t.Path("PICS")}, {'C', t.Path("PICS/sub")}};
+  StartDos(s);
+  EXPECT_EQ(ExpandPath(""), "C:\\");
+  s.Drives = {{'E', t.Path("PICS")}, {'D', t.Path("PICS/sub")}};
+  StartDos(s);
+  EXPECT_EQ(ExpandPath(""), "D:\\");
+}
+
+int ReadOnlyCheck(const std::string&) {
+  int code = -1;
+  std::string got = SearchAll("C:\\*.*", 0, code);
+  return got == "RO.TXT:1 RW.TXT:0" ? 0 : 1;
+}
+
+TEST_F(Drives, ReadOnlyFilesHaveAttributeOne) {
+  TempTree own;
+  own.File("ro.txt");
+  own.File("rw.txt");
+  chmod(own.Path("ro.txt").c_str(), 0444);
+  chmod(own.Path("rw.txt").c_str(), 0666);
+  int result = -1;
+  if (!AsNobody(ReadOnlyCheck, own.Root, result)) GTEST_SKIP() << "no unprivileged user";
+  EXPECT_EQ(result, 0);
+}
+
+int DeniedCheck(const std::string&) {
+  int code = -1;
+  SearchAll("C:\\LOCKED\\*.*", 0, code);
+  return code;
+}
+
+TEST_F(Drives, UnreadableDirectoryGivesAccessDenied) {
+  TempTree own;
+  own.Dir("locked");
+  chmod(own.Path("locked").c_str(), 0);
+  int result = -1;
+  if (!AsNobody(DeniedCheck, own.Root, result)) GTEST_SKIP() << "no unprivileged user";
+  EXPECT_EQ(result, DosAccessDenied);
+}
+
+}  // namespace
