@@ -1,0 +1,162 @@
+// The GLIMRO_* settings and the key script grammar.
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/video/screen.h"
+#include "tests/platform/dos/tree.h"
+
+namespace {
+
+using Codes = std::vector<std::vector<int>>;
+
+struct ScriptCase {
+  const char* Name;
+  const char* Text;
+  bool Valid;
+  Codes Tokens;
+};
+
+const ScriptCase kScriptCases[] = {
+    {"Characters", "a,B,~,!", true, {{'a'}, {'B'}, {'~'}, {'!'}}},
+    {"HashAloneIsACharacter", "#", true, {{'#'}}},
+    {"Names", "ESC,ENTER,SPACE,TAB,BACKSPACE", true, {{27}, {13}, {32}, {9}, {8}}},
+    {"ExtendedKeys", "UP,PGDN,F1,F10,DEL", true, {{0, 72}, {0, 81}, {0, 59}, {0, 68}, {0, 83}}},
+    {"NumberedCodes", "#0,#72,#255,#007", true, {{0}, {72}, {255}, {7}}},
+    {"Empty", "", false, {}},
+    {"EmptyTokenAtEnd", "a,", false, {}},
+    {"EmptyTokenInside", "a,,b", false, {}},
+    {"NotTrimmed", "a, b", false, {}},
+    {"NamesAreUpperCase", "esc", false, {}},
+    {"TwoCharacters", "ab", false, {}},
+    {"NoSuchKey", "F11", false, {}},
+    {"CodeTooLarge", "#256", false, {}},
+    {"CodeSigned", "#-1", false, {}},
+    {"CodeWithTail", "#1x", false, {}},
+    {"ControlCharacter", "\x7f", false, {}},
+    {"Blank", " ", false, {}},
+};
+
+class KeyScripts : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(KeyScripts, Grammar) {
+  std::vector<KeyToken> tokens;
+  ASSERT_EQ(ParseKeyScript(GetParam().Text, tokens), GetParam().Valid);
+  if (!GetParam().Valid) return;
+  Codes got;
+  for (const KeyToken& t : tokens) {
+    got.push_back({});
+    for (int i = 0; i < t.Count; ++i) got.back().push_back(t.Codes[i]);
+  }
+  EXPECT_EQ(got, GetParam().Tokens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyScripts, testing::ValuesIn(kScriptCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+const char* const kSettingNames[] = {"GLIMRO_DRIVES",    "GLIMRO_VIDEO", "GLIMRO_DISPLAY",
+                                     "GLIMRO_SNAPSHOTS", "GLIMRO_KEYS",  "GLIMRO_PRN",
+                                     "GLIMRO_MEMORY"};
+
+void ClearSettings() {
+  for (const char* name : kSettingNames) unsetenv(name);
+  setenv("GLIMRO_VIDEO", "headless", 1);
+}
+
+struct BadCase {
+  const char* Name;
+  const char* Setting;
+  const char* Value;
+};
+
+const BadCase kBadCases[] = {
+    {"DrivesEmpty", "GLIMRO_DRIVES", ""},
+    {"DrivesRelative", "GLIMRO_DRIVES", "C=tmp"},
+    {"DrivesMissing", "GLIMRO_DRIVES", "C=/nonexistent/folder"},
+    {"DrivesFile", "GLIMRO_DRIVES", "C=/etc/passwd"},
+    {"DrivesRepeated", "GLIMRO_DRIVES", "C=/;c=/tmp"},
+    {"DrivesEmptyEntry", "GLIMRO_DRIVES", "C=/;"},
+    {"DrivesNoLetter", "GLIMRO_DRIVES", "1=/"},
+    {"VideoEmpty", "GLIMRO_VIDEO", ""},
+    {"VideoUnknown", "GLIMRO_VIDEO", "Window"},
+    {"DisplayEmpty", "GLIMRO_DISPLAY", ""},
+    {"DisplayUnknown", "GLIMRO_DISPLAY", "svga"},
+    {"SnapshotsEmpty", "GLIMRO_SNAPSHOTS", ""},
+    {"SnapshotsUnderAFile", "GLIMRO_SNAPSHOTS", "/etc/passwd/shots"},
+    {"KeysEmpty", "GLIMRO_KEYS", ""},
+    {"KeysBad", "GLIMRO_KEYS", "a,,b"},
+    {"PrinterEmpty", "GLIMRO_PRN", ""},
+    {"PrinterNoCommand", "GLIMRO_PRN", "|  "},
+    {"MemoryEmpty", "GLIMRO_MEMORY", ""},
+    {"MemoryTooLarge", "GLIMRO_MEMORY", "655361"},
+    {"MemorySigned", "GLIMRO_MEMORY", "-1"},
+    {"MemoryUnit", "GLIMRO_MEMORY", "64k"},
+    {"MemoryBlank", "GLIMRO_MEMORY", " 1"},
+};
+
+class BadSettings : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadSettings, OneLineNamingTheSettingAndExitCodeTwo) {
+  const BadCase& c = GetParam();
+  // The line names the setting and says what it accepts.
+  std::string want = std::string("^") + c.Setting + " must be [^\n]+\n$";
+  EXPECT_EXIT(
+      {
+        ClearSettings();
+        setenv(c.Setting, c.Value, 1);
+        LoadSettings();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(2), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadSettings, testing::ValuesIn(kBadCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Settings, DefaultsWhenUnset) {
+  ClearSettings();
+  Settings s = LoadSettings();
+  ASSERT_EQ(s.Drives.size(), 1u);
+  EXPECT_EQ(s.Drives[0].Letter, 'C');
+  EXPECT_EQ(s.Drives[0].Host, "/");
+  EXPECT_EQ(s.Display, "vga");
+  EXPECT_EQ(s.Snapshots, "");
+  EXPECT_FALSE(s.HasKeys);
+  EXPECT_EQ(s.Printer, "|lp");
+  EXPECT_EQ(s.Memory, 600000u);
+}
+
+TEST(Settings, DefaultVideoDependsOnTheWindow) {
+  ClearSettings();
+  unsetenv("GLIMRO_VIDEO");
+  EXPECT_EQ(LoadSettings().Video, WindowVideoAvailable() ? "fullscreen" : "headless");
+}
+
+TEST(Settings, ValuesAreTaken) {
+  TempTree t;
+  t.Dir("pics");
+  t.Link("via", "pics");
+  ClearSettings();
+  std::string drives = "d=" + t.Path("via") + ";C=/";
+  setenv("GLIMRO_DRIVES", drives.c_str(), 1);
+  setenv("GLIMRO_DISPLAY", "herc", 1);
+  std::string shots = t.Path("shots/deeper");
+  setenv("GLIMRO_SNAPSHOTS", shots.c_str(), 1);
+  setenv("GLIMRO_KEYS", "M,ESC", 1);
+  setenv("GLIMRO_PRN", "/dev/null", 1);
+  setenv("GLIMRO_MEMORY", "0", 1);
+  Settings s = LoadSettings();
+  ClearSettings();
+  ASSERT_EQ(s.Drives.size(), 2u);
+  EXPECT_EQ(s.Drives[0].Letter, 'D');
+  EXPECT_EQ(s.Drives[0].Host, t.Path("pics"));  // the link resolved
+  EXPECT_EQ(s.Video, "headless");
+  EXPECT_EQ(s.Display, "herc");
+  EXPECT_TRUE(t.Exists("shots/deeper"));  // made when missing
+  EXPECT_TRUE(s.HasKeys);
+  EXPECT_EQ(s.Keys.size(), 2u);
+  EXPECT_EQ(s.Printer, "/dev/null");
+  EXPECT_EQ(s.Memory, 0u);
+}
+
+}  // namespace
