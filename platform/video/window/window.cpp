@@ -1,35 +1,286 @@
-// The SDL2 window back end (window and fullscreen). Not written yet: it cannot start, so
-// choosing it fails InitGraph as a missing display does.
+// The SDL2 window back end, as a window or full screen. The screen is mapped by the
+// scaling rule into a texture of the picture area's own size, with black bars around it,
+// so the pixels shown are exactly those of a snapshot at that size. Keys are queued as PC
+// codes; F11 and Alt+Enter switch full screen and are kept from the program; closing the
+// window types ESC and marks it closed for good.
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include "platform/video/screen.h"
+#include "platform/video/window/keymap.h"
 
 namespace {
 
-bool OpenWindow(Screen&) {
-  return false;
+constexpr uint32_t PresentGapMs = 16;  // drawing progress is shown at most this often
+constexpr int QueueSize = 64;
+constexpr uint8_t EscCode = 27;
+
+struct Window {
+  SDL_Window* Handle = nullptr;
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Texture* Texture = nullptr;
+  int TextureW = 0, TextureH = 0;
+  uint32_t LastPresent = 0;
+  bool Presented = false;
+  bool Closed = false;
+  char Title[160] = {};
+  uint8_t Queue[QueueSize] = {};
+  int Head = 0, Count = 0;
+};
+
+// Starts SDL's video on a driver that shows something. Unless SDL_VIDEODRIVER asks for one,
+// only the display servers that are announced are tried, then the console's KMS: SDL's own
+// fallback would open an invisible offscreen window, and probing a compositor that is not
+// there writes to the terminal.
+bool StartVideo() {
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    char list[32] = "";
+    if (SDL_getenv("DISPLAY")) std::strcat(list, "x11,");
+    if (SDL_getenv("WAYLAND_DISPLAY")) std::strcat(list, "wayland,");
+    std::strcat(list, "KMSDRM");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, list);
+  }
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
-void PresentWindow(Screen&, bool) {}
-bool PollWindow(Screen&, uint8_t&) {
-  return false;
+
+Window* State(const Screen& s) {
+  return static_cast<Window*>(s.Backend);
 }
-bool WaitWindow(Screen&, int) {
-  return false;
+
+void Push(Window& w, uint8_t code) {
+  if (w.Count == QueueSize) return;  // typed far ahead: the key is lost, as on a full PC buffer
+  w.Queue[(w.Head + w.Count) % QueueSize] = code;
+  ++w.Count;
 }
-bool ClosedWindow(const Screen&) {
-  return false;
+
+HostKey ToHostKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return HostKey::Enter;
+    case SDLK_ESCAPE:
+      return HostKey::Escape;
+    case SDLK_BACKSPACE:
+      return HostKey::Backspace;
+    case SDLK_TAB:
+      return HostKey::Tab;
+    case SDLK_UP:
+      return HostKey::Up;
+    case SDLK_DOWN:
+      return HostKey::Down;
+    case SDLK_LEFT:
+      return HostKey::Left;
+    case SDLK_RIGHT:
+      return HostKey::Right;
+    case SDLK_HOME:
+      return HostKey::Home;
+    case SDLK_END:
+      return HostKey::End;
+    case SDLK_PAGEUP:
+      return HostKey::PageUp;
+    case SDLK_PAGEDOWN:
+      return HostKey::PageDown;
+    case SDLK_INSERT:
+      return HostKey::Insert;
+    case SDLK_DELETE:
+      return HostKey::Delete;
+    case SDLK_F11:
+      return HostKey::F11;
+    default:
+      break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) {
+    return static_cast<HostKey>(static_cast<int>(HostKey::F1) + (key - SDLK_F1));
+  }
+  if (key >= 32 && key < 127) return HostKey::Character;
+  return HostKey::Other;
 }
-void CloseWindow(Screen&) {}
+
+void ToggleFullScreen(Window& w) {
+  bool full = SDL_GetWindowFlags(w.Handle) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(w.Handle, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void MarkClosed(Window& w) {
+  if (w.Closed) return;
+  w.Closed = true;
+  Push(w, EscCode);
+  SDL_HideWindow(w.Handle);
+}
+
+void Render(Screen& s, Window& w) {
+  int ww = 0, wh = 0;
+  if (SDL_GetRendererOutputSize(w.Renderer, &ww, &wh) != 0) return;
+  ViewArea a = ScaleArea(ww, wh, s.Display);
+  SDL_SetRenderDrawColor(w.Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(w.Renderer);
+  if (a.W > 0 && a.H > 0) {
+    if (w.Texture == nullptr || w.TextureW != a.W || w.TextureH != a.H) {
+      if (w.Texture) SDL_DestroyTexture(w.Texture);
+      w.Texture = SDL_CreateTexture(w.Renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                    a.W, a.H);
+      w.TextureW = a.W;
+      w.TextureH = a.H;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (w.Texture && SDL_LockTexture(w.Texture, nullptr, &pixels, &pitch) == 0) {
+      MapScreenRgb(s, a.W, a.H, static_cast<uint8_t*>(pixels), pitch);
+      SDL_UnlockTexture(w.Texture);
+      SDL_Rect dst{a.X, a.Y, a.W, a.H};
+      SDL_RenderCopy(w.Renderer, w.Texture, nullptr, &dst);
+    }
+  }
+  SDL_RenderPresent(w.Renderer);
+  w.LastPresent = SDL_GetTicks();
+  w.Presented = true;
+}
+
+void UpdateTitle(const Screen& s, Window& w) {
+  char title[sizeof w.Title];
+  if (s.Title[0]) {
+    std::snprintf(title, sizeof title, "GLIMRO - %s", s.Title);
+  } else {
+    std::snprintf(title, sizeof title, "GLIMRO");
+  }
+  if (std::strcmp(title, w.Title) == 0) return;
+  std::memcpy(w.Title, title, sizeof title);
+  SDL_SetWindowTitle(w.Handle, w.Title);
+}
+
+void HandleKey(Window& w, const SDL_KeyboardEvent& e) {
+  KeyPress k;
+  k.Key = ToHostKey(e.keysym.sym);
+  k.Letter = k.Key == HostKey::Character ? static_cast<char>(e.keysym.sym) : 0;
+  k.Shift = e.keysym.mod & KMOD_SHIFT;
+  k.Ctrl = e.keysym.mod & KMOD_CTRL;
+  k.Alt = e.keysym.mod & KMOD_ALT;
+  if (TogglesFullScreen(k)) {
+    if (!e.repeat) ToggleFullScreen(w);
+    return;
+  }
+  uint8_t codes[2];
+  int n = KeyCodes(k, codes);
+  for (int i = 0; i < n; ++i) Push(w, codes[i]);
+}
+
+// Takes every pending event: keys into the queue, a resize or exposure repainted at once.
+void Pump(Screen& s, Window& w) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        MarkClosed(w);
+        break;
+      case SDL_KEYDOWN:
+        if (!w.Closed) HandleKey(w, e.key);
+        break;
+      case SDL_TEXTINPUT: {
+        uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+        int n = w.Closed ? 0 : TextCodes(e.text.text, codes, sizeof codes);
+        for (int i = 0; i < n; ++i) Push(w, codes[i]);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) MarkClosed(w);
+        if (!w.Closed && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                          e.window.event == SDL_WINDOWEVENT_EXPOSED)) {
+          Render(s, w);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void CloseWindow(Screen& s) {
+  Window* w = State(s);
+  if (w == nullptr) return;
+  if (w->Texture) SDL_DestroyTexture(w->Texture);
+  if (w->Renderer) SDL_DestroyRenderer(w->Renderer);
+  if (w->Handle) SDL_DestroyWindow(w->Handle);
+  SDL_StopTextInput();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  delete w;
+  s.Backend = nullptr;
+}
+
+bool Open(Screen& s, bool fullScreen) {
+  if (!StartVideo()) return false;
+  Window* w = new Window;
+  s.Backend = w;
+  int bw, bh;
+  BaseSize(s.Display, bw, bh);
+  uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->Handle =
+      SDL_CreateWindow("GLIMRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, bw, bh, flags);
+  if (w->Handle) w->Renderer = SDL_CreateRenderer(w->Handle, -1, 0);
+  if (w->Handle && !w->Renderer) {
+    w->Renderer = SDL_CreateRenderer(w->Handle, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!w->Renderer) {
+    CloseWindow(s);
+    return false;
+  }
+  SDL_StartTextInput();
+  UpdateTitle(s, *w);
+  return true;
+}
+
+bool OpenWindow(Screen& s) {
+  return Open(s, false);
+}
+bool OpenFullscreen(Screen& s) {
+  return Open(s, true);
+}
+
+void PresentWindow(Screen& s, bool force) {
+  Window* w = State(s);
+  if (w == nullptr) return;
+  Pump(s, *w);
+  if (w->Closed) return;
+  UpdateTitle(s, *w);
+  if (!force && w->Presented && SDL_GetTicks() - w->LastPresent < PresentGapMs) return;
+  Render(s, *w);
+}
+
+bool PollWindow(Screen& s, uint8_t& code) {
+  Window* w = State(s);
+  if (w == nullptr) return false;
+  if (w->Count == 0) Pump(s, *w);
+  if (w->Count == 0) return false;
+  code = w->Queue[w->Head];
+  w->Head = (w->Head + 1) % QueueSize;
+  --w->Count;
+  return true;
+}
+
+bool WaitWindow(Screen& s, int milliseconds) {
+  Window* w = State(s);
+  if (w == nullptr) return false;
+  if (w->Count > 0) return true;
+  return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
+}
+
+bool ClosedWindow(const Screen& s) {
+  const Window* w = State(s);
+  return w != nullptr && w->Closed;
+}
 
 }  // namespace
 
 extern const VideoBackend WindowBackend = {"window",   OpenWindow,   PresentWindow, PollWindow,
                                            WaitWindow, ClosedWindow, CloseWindow};
 extern const VideoBackend FullscreenBackend = {
-    "fullscreen", OpenWindow, PresentWindow, PollWindow, WaitWindow, ClosedWindow, CloseWindow};
+    "fullscreen", OpenFullscreen, PresentWindow, PollWindow, WaitWindow, ClosedWindow, CloseWindow};
 
 bool WindowVideoAvailable() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!StartVideo()) return false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }
