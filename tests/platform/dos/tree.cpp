@@ -79,6 +79,8 @@ bool AsNobody(int (*check)(const std::string& root), const std::string& root, in
         _exit(255);
       }
     }
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, 2);  // a check may end with a report; its code is the result
     _exit(check(root));
   }
   int status = 0;
