@@ -31,7 +31,7 @@ struct KeyState {
   size_t Next = 0;  // the script's next token
   bool InputEnded = false;
   int64_t LastPoll = 0;
-  bool Checked = false;  // whether Input is a terminal has been found out
+  int Checked = -1;  // the descriptor found out to be a terminal or not
   bool Terminal = false;
   bool Raw = false;
   bool ExitRestores = false;
@@ -72,8 +72,9 @@ bool WindowClosed() {
 
 void EnterRaw() {
   KeyState& k = State();
-  if (!k.Checked) {
-    k.Checked = true;
+  if (k.Checked != Keys().Input) {
+    RestoreTerminal();
+    k.Checked = Keys().Input;
     k.Terminal = isatty(Keys().Input) && tcgetattr(Keys().Input, &k.Saved) == 0;
   }
   if (!k.Terminal || k.Raw) return;
@@ -201,7 +202,7 @@ Keyboard& Keys() {
 void RestoreTerminal() {
   KeyState& k = State();
   if (!k.Raw) return;
-  tcsetattr(Keys().Input, TCSANOW, &k.Saved);
+  tcsetattr(k.Checked, TCSANOW, &k.Saved);
   k.Raw = false;
 }
 
