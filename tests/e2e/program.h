@@ -1,0 +1,91 @@
+// Runs build/glimro as a process in a temporary tree: a clean environment with the given
+// settings, a chosen standard input, and standard output and error captured.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/driver/tree.h"
+
+struct Outcome {
+  int Code = -1;  // exit code, or 128 + signal
+  std::string Out, Err;
+};
+
+struct Launch {
+  std::vector<std::string> Args = {};                         // parameters after the program
+  std::vector<std::pair<std::string, std::string>> Env = {};  // GLIMRO_DRIVES and more
+  std::string Input = "";                                     // standard input's bytes
+  bool AsNobody = false;                                      // run unprivileged (setpriv)
+};
+
+inline Outcome RunGlimro(const TempTree& tree, const Launch& l) {
+  const std::string in = tree.Host(".stdin"), out = tree.Host(".stdout"),
+                    err = tree.Host(".stderr");
+  std::ofstream(in, std::ios::binary) << l.Input;
+  std::vector<std::string> argv;
+  if (l.AsNobody) {
+    argv = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+  }
+  argv.push_back(GLIMRO_BIN);
+  argv.insert(argv.end(), l.Args.begin(), l.Args.end());
+  std::vector<std::pair<std::string, std::string>> vars = {{"PATH", "/usr/bin:/bin"},
+                                                           {"GLIMRO_VIDEO", "headless"},
+                                                           {"GLIMRO_DRIVES", "C=" + tree.Root()}};
+  for (const auto& [k, v] : l.Env) {
+    bool replaced = false;
+    for (auto& var : vars) {
+      if (var.first == k) var.second = v, replaced = true;
+    }
+    if (!replaced) vars.emplace_back(k, v);
+  }
+  std::vector<std::string> env;
+  for (const auto& [k, v] : vars) env.push_back(k + "=" + v);
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> a, e;
+    for (std::string& s : argv) a.push_back(s.data());
+    for (std::string& s : env) e.push_back(s.data());
+    a.push_back(nullptr);
+    e.push_back(nullptr);
+    const int fi = open(in.c_str(), O_RDONLY);
+    const int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fi < 0 || fo < 0 || fe < 0 || chdir(tree.Root().c_str()) != 0) _exit(127);
+    dup2(fi, 0);
+    dup2(fo, 1);
+    dup2(fe, 2);
+    execve(a[0], a.data(), e.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Outcome o;
+  o.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  o.Out = tree.Read(".stdout");
+  o.Err = tree.Read(".stderr");
+  return o;
+}
+
+// The width and height in a PNG file's header; 0 x 0 when it is no PNG.
+inline std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto word = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return v;
+  };
+  return {word(16), word(20)};
+}
+
+inline const char* const kBanner =
+    "\nGLIMRO.       Version 3.5      11-1-90\n"
+    "Supports WP functions    1,2,5-9,11,14-16,20,24,25.\n\n";
