@@ -1,0 +1,297 @@
+// The video side: the back-end table, the window's scaling rule and key mapping (without a
+// display), and snapshots read back with libpng.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graph/graph.h"
+#include "platform/video/headless/snapshot.h"
+#include "platform/video/window/keymap.h"
+
+namespace {
+
+TEST(Backends, FoundByName) {
+  for (const char* name : {"headless", "window", "fullscreen"}) {
+    const VideoBackend* b = FindVideoBackend(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_STREQ(b->Name, name);
+  }
+  EXPECT_EQ(FindVideoBackend("sdl"), nullptr);
+  EXPECT_EQ(FindVideoBackend(""), nullptr);
+}
+
+struct AreaCase {
+  const char* Name;
+  Adapter Display;
+  int Ww, Wh;
+  ViewArea Want;
+};
+
+const AreaCase kAreas[] = {
+    {"FirstWindow", Adapter::Vga, 640, 480, {0, 0, 640, 480}},
+    {"Double", Adapter::Cga, 1280, 960, {0, 0, 1280, 960}},
+    {"WideScreen", Adapter::Ega, 1920, 1080, {320, 60, 1280, 960}},
+    {"AlmostDouble", Adapter::Vga, 1279, 1000, {319, 260, 640, 480}},
+    {"SmallerThanBase", Adapter::Vga, 320, 240, {0, 0, 320, 240}},
+    {"SmallAndWide", Adapter::Vga, 500, 200, {117, 0, 266, 199}},
+    {"SmallAndTall", Adapter::Mcga, 300, 700, {0, 237, 300, 225}},
+    {"HercFirstWindow", Adapter::Herc, 720, 540, {0, 0, 720, 540}},
+    {"HercTooSmallFor720", Adapter::Herc, 700, 540, {0, 7, 700, 525}},
+    {"HercDouble", Adapter::Herc, 1920, 1080, {240, 0, 1440, 1080}},
+    {"Nothing", Adapter::Vga, 0, 0, {0, 0, 0, 0}},
+};
+
+class Scaling : public testing::TestWithParam<AreaCase> {};
+
+TEST_P(Scaling, PictureAreaOfTheWindow) {
+  const AreaCase& c = GetParam();
+  ViewArea a = ScaleArea(c.Ww, c.Wh, c.Display);
+  EXPECT_EQ(a.X, c.Want.X);
+  EXPECT_EQ(a.Y, c.Want.Y);
+  EXPECT_EQ(a.W, c.Want.W);
+  EXPECT_EQ(a.H, c.Want.H);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Scaling, testing::ValuesIn(kAreas),
+                         [](const testing::TestParamInfo<AreaCase>& i) { return i.param.Name; });
+
+std::unique_ptr<GraphState> Headless(Adapter display) {
+  auto g = std::make_unique<GraphState>();
+  InitHeadlessGraph(*g, display);
+  return g;
+}
+
+TEST(Scaling, CgaRowsStretchedAsAMonitorDid) {
+  auto g = Headless(Adapter::Cga);
+  for (int y = 0; y < 200; ++y) g->screen.Pixels[y * 640 + 5] = static_cast<uint8_t>(y % 2);
+  std::vector<uint8_t> rgb(640 * 480 * 3);
+  MapScreenRgb(g->screen, 640, 480, rgb.data(), 640 * 3);
+  // Output row Y shows screen row floor(Y * 200 / 480).
+  for (int y = 0; y < 480; ++y) {
+    int want = (y * 200 / 480) % 2 ? 255 : 0;
+    ASSERT_EQ(rgb[(y * 640 + 5) * 3], want) << y;
+    ASSERT_EQ(rgb[(y * 640 + 6) * 3], 0) << y;
+  }
+}
+
+TEST(Scaling, ColumnsMapByTheSameRule) {
+  auto g = Headless(Adapter::Herc);
+  g->screen.Pixels[719] = 1;  // the last column of the first row
+  std::vector<uint8_t> rgb(1000 * 3);
+  MapScreenRgb(g->screen, 1000, 1, rgb.data(), 1000 * 3);
+  for (int x = 0; x < 1000; ++x) ASSERT_EQ(rgb[x * 3 + 1], x * 720 / 1000 == 719 ? 255 : 0) << x;
+}
+
+struct KeyCase {
+  const char* Name;
+  KeyPress Press;
+  std::vector<uint8_t> Want;
+};
+
+KeyPress Key(HostKey k, char letter = 0, bool shift = false, bool ctrl = false, bool alt = false) {
+  KeyPress p;
+  p.Key = k;
+  p.Letter = letter;
+  p.Shift = shift;
+  p.Ctrl = ctrl;
+  p.Alt = alt;
+  return p;
+}
+
+const KeyCase kKeys[] = {
+    {"Enter", Key(HostKey::Enter), {13}},
+    {"Escape", Key(HostKey::Escape), {27}},
+    {"Backspace", Key(HostKey::Backspace), {8}},
+    {"Tab", Key(HostKey::Tab), {9}},
+    {"ShiftTab", Key(HostKey::Tab, 0, true), {9}},
+    {"CtrlC", Key(HostKey::Character, 'c', false, true), {3}},
+    {"CtrlA", Key(HostKey::Character, 'a', false, true), {1}},
+    {"CtrlZ", Key(HostKey::Character, 'z', false, true), {26}},
+    {"PlainLetterComesAsText", Key(HostKey::Character, 'm'), {}},
+    {"CtrlDigitHasNoCode", Key(HostKey::Character, '5', false, true), {}},
+    {"Up", Key(HostKey::Up), {0, 72}},
+    {"Down", Key(HostKey::Down), {0, 80}},
+    {"Left", Key(HostKey::Left), {0, 75}},
+    {"Right", Key(HostKey::Right), {0, 77}},
+    {"Home", Key(HostKey::Home), {0, 71}},
+    {"End", Key(HostKey::End), {0, 79}},
+    {"PageUp", Key(HostKey::PageUp), {0, 73}},
+    {"PageDown", Key(HostKey::PageDown), {0, 81}},
+    {"Insert", Key(HostKey::Insert), {0, 82}},
+    {"Delete", Key(HostKey::Delete), {0, 83}},
+    {"F1", Key(HostKey::F1), {0, 59}},
+    {"F5", Key(HostKey::F5), {0, 63}},
+    {"F10", Key(HostKey::F10), {0, 68}},
+    {"F11Toggles", Key(HostKey::F11), {}},
+    {"AltEnterToggles", Key(HostKey::Enter, 0, false, false, true), {}},
+    {"Other", Key(HostKey::Other), {}},
+};
+
+class WindowKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(WindowKeys, PcCodes) {
+  const KeyCase& c = GetParam();
+  uint8_t codes[2] = {0xEE, 0xEE};
+  int n = KeyCodes(c.Press, codes);
+  EXPECT_EQ(std::vector<uint8_t>(codes, codes + n), c.Want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, WindowKeys, testing::ValuesIn(kKeys),
+                         [](const testing::TestParamInfo<KeyCase>& i) { return i.param.Name; });
+
+TEST(KeysTyped, OnlyF11AndAltEnterToggleFullScreen) {
+  EXPECT_TRUE(TogglesFullScreen(Key(HostKey::F11)));
+  EXPECT_TRUE(TogglesFullScreen(Key(HostKey::Enter, 0, false, false, true)));
+  EXPECT_FALSE(TogglesFullScreen(Key(HostKey::Enter)));
+  EXPECT_FALSE(TogglesFullScreen(Key(HostKey::F10, 0, false, false, true)));
+}
+
+TEST(KeysTyped, TextAsTypedShiftIncluded) {
+  uint8_t codes[16];
+  int n = TextCodes("Mv ?", codes, 16);
+  EXPECT_EQ(std::string(codes, codes + n), "Mv ?");
+  n = TextCodes("a\xc3\xa9z", codes, 16);  // a character beyond ASCII is dropped
+  EXPECT_EQ(std::string(codes, codes + n), "az");
+  EXPECT_EQ(TextCodes("abcdef", codes, 3), 3);
+}
+
+// A PNG file read back as RGB rows.
+struct Image {
+  int Width = 0, Height = 0, Depth = 0, Type = -1;
+  std::vector<uint8_t> Rgb;
+  const uint8_t* At(int x, int y) const { return &Rgb[(y * Width + x) * 3]; }
+};
+
+bool ReadPng(const std::string& path, Image& img) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_read_info(png, info);
+  img.Width = static_cast<int>(png_get_image_width(png, info));
+  img.Height = static_cast<int>(png_get_image_height(png, info));
+  img.Depth = png_get_bit_depth(png, info);
+  img.Type = png_get_color_type(png, info);
+  if (img.Type == PNG_COLOR_TYPE_RGB && img.Depth == 8) {
+    img.Rgb.resize(static_cast<size_t>(img.Width) * img.Height * 3);
+    for (int y = 0; y < img.Height; ++y) png_read_row(png, &img.Rgb[y * img.Width * 3], nullptr);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return true;
+}
+
+class Snapshot : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testing::TempDir() + "gcore-snap-" + std::to_string(getpid());
+    std::string cmd = "mkdir -p '" + dir_ + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  void TearDown() override {
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    std::system(cmd.c_str());
+  }
+  Image Write(const Screen& s, int w = 0, int h = 0) {
+    Image img;
+    std::string path = dir_ + "/0001.png";
+    EXPECT_TRUE(WriteSnapshot(s, path.c_str(), w, h));
+    EXPECT_TRUE(ReadPng(path, img));
+    EXPECT_EQ(img.Type, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(img.Depth, 8);
+    EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0);  // the temporary name is gone
+    return img;
+  }
+  std::string dir_;
+};
+
+constexpr uint32_t kPcColors[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+uint32_t Rgb(const uint8_t* p) {
+  return uint32_t{p[0]} << 16 | p[1] << 8 | p[2];
+}
+
+TEST_F(Snapshot, DefaultPaletteOfSixteenColours) {
+  for (Adapter a : {Adapter::Vga, Adapter::Ega}) {
+    auto g = Headless(a);
+    for (int i = 0; i < 16; ++i) g->screen.Pixels[i * 3] = static_cast<uint8_t>(i);
+    Image img = Write(g->screen);
+    ASSERT_EQ(img.Width, 640);
+    ASSERT_EQ(img.Height, a == Adapter::Vga ? 480 : 350);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(Rgb(img.At(i * 3, 0)), kPcColors[i]) << i;
+  }
+}
+
+TEST_F(Snapshot, TwoColourModesShowBlackAndWhite) {
+  auto g = Headless(Adapter::Herc);
+  g->screen.Pixels[1] = 1;
+  SetRGBPalette(*g, 1, 63, 0, 0);  // ignored in two-colour modes
+  SetRGBPalette(*g, 0, 63, 63, 63);
+  Image img = Write(g->screen);
+  ASSERT_EQ(img.Width, 720);
+  ASSERT_EQ(img.Height, 348);
+  EXPECT_EQ(Rgb(img.At(0, 0)), 0x000000u);
+  EXPECT_EQ(Rgb(img.At(1, 0)), 0xFFFFFFu);
+}
+
+TEST_F(Snapshot, RgbPaletteChangesWhatIsAlreadyDrawn) {
+  auto g = Headless(Adapter::Vga);
+  for (int i = 0; i < 16; ++i) g->screen.Pixels[640 + i] = static_cast<uint8_t>(i);
+  SetRGBPalette(*g, 1, 63, 32, 1);    // (v << 2) | (v >> 4): 255, 130, 4
+  SetRGBPalette(*g, 2, 0, 16, 15);    // 0, 65, 60
+  SetRGBPalette(*g, 16, 63, 63, 63);  // no such entry: ignored
+  SetRGBPalette(*g, -1, 63, 63, 63);
+  Image img = Write(g->screen);
+  EXPECT_EQ(Rgb(img.At(1, 1)), 0xFF8204u);
+  EXPECT_EQ(Rgb(img.At(2, 1)), 0x00413Cu);
+  for (int i = 3; i < 16; ++i) EXPECT_EQ(Rgb(img.At(i, 1)), kPcColors[i]) << i;
+  EXPECT_EQ(Rgb(img.At(0, 1)), 0u);
+  GraphDefaults(*g);
+  img = Write(g->screen);
+  EXPECT_EQ(Rgb(img.At(1, 1)), kPcColors[1]);
+}
+
+TEST_F(Snapshot, ScaledByTheWindowsRule) {
+  auto g = Headless(Adapter::Cga);
+  g->screen.Pixels[199 * 640 + 639] = 1;
+  Image img = Write(g->screen, 640, 480);
+  ASSERT_EQ(img.Width, 640);
+  ASSERT_EQ(img.Height, 480);
+  // Screen row 199 covers output rows 478 and 479 (478 * 200 / 480 = 199).
+  EXPECT_EQ(Rgb(img.At(639, 479)), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(img.At(639, 478)), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(img.At(639, 477)), 0u);
+  EXPECT_EQ(Rgb(img.At(638, 479)), 0u);
+}
+
+TEST_F(Snapshot, FailsWhereItCannotWrite) {
+  auto g = Headless(Adapter::Vga);
+  std::string path = dir_ + "/missing/0001.png";
+  EXPECT_FALSE(WriteSnapshot(g->screen, path.c_str()));
+}
+
+TEST(SnapshotNames, CountFromFourDigits) {
+  const std::pair<int, const char*> cases[] = {
+      {1, "0001.png"}, {42, "0042.png"}, {9999, "9999.png"}, {10000, "10000.png"}};
+  for (const auto& [n, want] : cases) {
+    char name[32];
+    SnapshotName(n, name, sizeof name);
+    EXPECT_STREQ(name, want);
+  }
+}
+
+}  // namespace
