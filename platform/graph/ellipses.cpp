@@ -93,8 +93,9 @@ void WalkQuadrant(long long rx, long long ry, Put put) {
     }
     --y;
   }
-  // The last row runs out to the tip, which a flat ellipse would otherwise miss.
-  for (; x <= rx; ++x) put(x, 0, true);
+  // The last row runs out to the tip, which a flat ellipse would otherwise miss; the tip
+  // itself is steep unless the ellipse is flat.
+  for (; x <= rx; ++x) put(x, 0, x < rx || ry == 0);
 }
 
 // The outline pixels of the ellipse that lie in the span, in the drawing colour and
