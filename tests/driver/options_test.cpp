@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 const char* const kBadSeconds = "\nInvalid number of seconds\n";
@@ -22,6 +24,11 @@ struct OptionCase {
   int32_t Seconds;
   std::string Output;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const OptionCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 const OptionCase kOptionCases[] = {
     {"None", {}, true, false, true, 200000, ""},
@@ -81,6 +88,11 @@ struct DirCase {
   const char* Value;
   const char* Want;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const DirCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 const DirCase kDirCases[] = {
     {"Plain", "C:\\PICS", "C:\\PICS\\"},

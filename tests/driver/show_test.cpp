@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 
 #include "driver/run.h"
@@ -102,6 +104,11 @@ struct WaitCase {
   int Calls;  // clock readings until the wait ends: the start and one per poll
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const WaitCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
 const WaitCase kWaitCases[] = {
     {"ZeroEndsAtNextSecond", 0, {100, 100, 100, 101}, 0, 0, 4},
     {"NegativeEndsAtOnce", -5, {100}, 0, 0, 2},
@@ -173,6 +180,11 @@ struct HeaderCase {
   uint8_t Value;
   bool Wpg;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 const HeaderCase kHeaderCases[] = {
     {"Exact", 16, -1, 0, true},

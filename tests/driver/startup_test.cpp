@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 
 #include "driver/run.h"
@@ -20,6 +22,11 @@ struct RefusalCase {
   BuiltIn Refused;
   const char* Line;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 const RefusalCase kRefusals[] = {{"Cga", BuiltIn::CgaDriver, "^CGA: "},
                                  {"EgaVga", BuiltIn::EgaVgaDriver, "^EGA/VGA: "},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/support/wpgwriter.h"
 
 namespace {
@@ -50,6 +52,11 @@ struct EndCase {
   int Code;
   std::string Err;  // a part of standard error
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const EndCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 const std::string kUsage =
     "Invalid argument\n\nUsage:  GLIMRO <file and/or path> [/S] [/W] [/Dseconds]\n"
@@ -154,6 +161,11 @@ struct AdapterCase {
   const char* Display;
   uint32_t W, H;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const AdapterCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class Adapters : public testing::TestWithParam<AdapterCase> {
  protected:
