@@ -1,0 +1,84 @@
+// A drawing pass allocates nothing: the global allocation functions of this test program
+// are replaced by counting ones (forwarding to malloc and free) while a pass draws.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "tests/support/harness.h"
+#include "tests/support/samples.h"
+
+namespace {
+
+bool counting = false;
+long allocations = 0;
+
+void* Allocate(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (counting) ++allocations;
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  if (counting) ++allocations;
+  return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+TEST(DrawingPass, AllocatesNothing) {
+  const std::vector<DemoPicture> pictures = DemoPictures();
+  for (Adapter display : {Adapter::Vga, Adapter::Cga, Adapter::Herc}) {
+    for (const DemoPicture& p : pictures) {
+      SCOPED_TRACE(p.Name);
+      TestPicture t(display);
+      t.pass.LoadPalette = true;
+      t.Load(p.Data);
+      GraphDefaults(t.graph);
+      ClearDevice(t.graph);
+      allocations = 0;
+      counting = true;
+      bool drawn = DrawPicture(t.pass, "File: C:\\SAMPLES\\X.WPG", 22);
+      drawn = DrawPicture(t.pass, nullptr, 0) && drawn;  // a redraw too
+      counting = false;
+      EXPECT_TRUE(drawn);
+      EXPECT_EQ(t.reader.RecordType, 16);  // the whole picture was drawn
+      EXPECT_EQ(allocations, 0);
+    }
+  }
+}
+
+TEST(DrawingPass, CountingSeesAllocations) {
+  allocations = 0;
+  counting = true;
+  std::vector<int>* v = new std::vector<int>(100);
+  counting = false;
+  delete v;
+  EXPECT_EQ(allocations, 2);
+}
+
+}  // namespace
