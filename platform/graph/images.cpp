@@ -49,7 +49,14 @@ template <int Bits>
 void UnpackRowAt(const uint8_t* src, long long first, long long count, uint8_t* dst) {
   constexpr int perByte = 8 / Bits;
   constexpr int mask = (1 << Bits) - 1;
-  for (long long i = 0; i < count; ++i) {
+  long long i = 0;
+  if (first % perByte == 0) {  // whole bytes at a time while they last
+    const uint8_t* in = src + first / perByte;
+    for (; i + perByte <= count; i += perByte, ++in) {
+      for (int k = 0; k < perByte; ++k) dst[i + k] = (*in >> ((perByte - 1 - k) * Bits)) & mask;
+    }
+  }
+  for (; i < count; ++i) {
     const long long x = first + i;
     dst[i] =
         static_cast<uint8_t>((src[x / perByte] >> ((perByte - 1 - x % perByte) * Bits)) & mask);
