@@ -268,21 +268,22 @@ TEST_P(BitmapScroll, FirstStepMovesRowsUpAndClearsTheBottom) {
   const ScrollCase& c = GetParam();
   TestPicture t(c.Display);
   const int maxX = GetMaxX(t.graph), maxY = GetMaxY(t.graph), band = c.Band;
-  const int before = maxY - 10;  // rows drawn before the first step
+  const int mark = GetMaxColor(t.graph);  // columns 0 and GetMaxX, outside the bitmap
+  const int before = maxY - 10;           // rows drawn before the first step
   Bytes rows;
   for (int k = 1; k <= before + 1; ++k) rows = Cat({rows, Literal({static_cast<uint8_t>(k)})});
   t.LoadRecords(
       100, 100,
       Cat({Rec(11, BitmapData(8, static_cast<uint16_t>(before + 1), 1, rows)), EndRec()}));
-  Paint(t.graph, 0, 0, 0, maxY, 3);
-  Paint(t.graph, maxX, 0, maxX, maxY, 3);
+  Paint(t.graph, 0, 0, 0, maxY, mark);
+  Paint(t.graph, maxX, 0, maxX, maxY, mark);
   DrawNext(t);
   EXPECT_EQ(RowByte(t, c.StartX, 10), 1 + band);
   EXPECT_EQ(RowByte(t, c.StartX, maxY - 1 - band), before & 0xFF);
   EXPECT_EQ(RowByte(t, c.StartX, maxY - band), (before + 1) & 0xFF);
-  for (int y = 0; y < 10; ++y) EXPECT_EQ(t.Pixel(0, y), 3) << "caption row " << y;
-  EXPECT_EQ(t.Pixel(0, 10), 3);
-  EXPECT_EQ(t.Pixel(0, maxY - band), 3);  // moved there from the bottom row
+  for (int y = 0; y < 10; ++y) EXPECT_EQ(t.Pixel(0, y), mark) << "caption row " << y;
+  EXPECT_EQ(t.Pixel(0, 10), mark);
+  EXPECT_EQ(t.Pixel(0, maxY - band), mark);  // moved there from the bottom row
   for (int y = maxY - band + 1; y <= maxY; ++y) {
     EXPECT_EQ(t.Pixel(0, y), 0) << "row " << y;
     EXPECT_EQ(t.Pixel(maxX, y), 0) << "row " << y;
