@@ -264,4 +264,19 @@ TEST(Program, SingleParameterIsTheFileSpec) {
   EXPECT_EQ(Snapshots(tree, "snap", 640, 480), 2);
 }
 
+// As an unprivileged user: a file that cannot be read is passed over without a message,
+// and a read-only file is shown (it is opened for reading only).
+TEST(Program, UnreadableSkippedReadOnlyShown) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody";
+  TempTree tree;
+  tree.File("P/A.WPG", Picture());
+  tree.File("P/B.WPG", Picture());
+  for (const char* d : {"", "P"}) chmod(tree.Host(d).c_str(), 0777);
+  chmod(tree.Host("P/A.WPG").c_str(), 0);
+  chmod(tree.Host("P/B.WPG").c_str(), 0444);
+  const Outcome o = RunGlimro(tree, {{"C:\\P", "/D-1"}, {{"GLIMRO_KEYS", "M,n"}}, "", true});
+  EXPECT_EQ(o.Out, std::string(kBanner) + Listed({"C:\\P\\B.WPG"}));
+  EXPECT_EQ(o.Code, 0) << o.Err;
+}
+
 }  // namespace
