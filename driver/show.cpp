@@ -1,7 +1,6 @@
 // The viewing loop: each found file opened, its header checked, drawn once or more,
 // marked or not, closed; then the next file, walking into subdirectories with /S. Also the
 // timed wait and the key flush that the loop and the marked list use.
-#include <cstdio>
 #include <cstring>
 
 #include "driver/run.h"
