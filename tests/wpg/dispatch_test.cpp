@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tests/support/harness.h"
+#include "tests/support/samples.h"
 
 namespace {
 
@@ -205,6 +206,29 @@ TEST(RecordLoop, ZeroSizeStartRecordDrawsEveryRecord) {
   ASSERT_TRUE(t.Draw());
   EXPECT_EQ(t.palette.CurrentPalette[7][0], 1);
   EXPECT_EQ(t.reader.RecordType, 16);
+}
+
+TEST(RecordLoop, AnyBufferSizeDrawsTheSameScreen) {
+  // Refills in the middle of headers, words and bitmap runs change nothing on the screen.
+  // A block of 24 bytes or less cannot hold the look-ahead, so it only serves pictures
+  // whose first bitmap the look-ahead would not see anyway.
+  for (const DemoPicture& p : DemoPictures()) {
+    TestPicture ref;
+    ref.Load(p.Data);
+    ASSERT_TRUE(ref.Draw());
+    bool early = p.Name == "BITMAPS.WPG";
+    for (uint16_t size : {16, 17, 24, 32, 257, 4096, 10001}) {
+      if (early && size <= 24) continue;
+      SCOPED_TRACE(p.Name + " with a block of " + std::to_string(size));
+      TestPicture t(Adapter::Vga, size);
+      t.Load(p.Data);
+      ASSERT_TRUE(t.Draw());
+      EXPECT_EQ(t.reader.RecordType, 16);
+      EXPECT_EQ(
+          std::memcmp(t.graph.screen.Pixels, ref.graph.screen.Pixels, sizeof t.graph.screen.Pixels),
+          0);
+    }
+  }
 }
 
 }  // namespace
