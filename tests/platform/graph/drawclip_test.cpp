@@ -19,14 +19,16 @@ struct Figure {
   void (*Draw)(GraphState& g, int x, int y);
 };
 
-const GraphPoint* Shape(int x, int y) {
-  static thread_local GraphPoint pts[6];
-  const GraphPoint rel[6] = {{-50, -40}, {45, -55}, {10, 0}, {55, 50}, {-40, 30}, {-50, -40}};
-  for (int i = 0; i < 6; ++i) {
-    pts[i] = {static_cast<int16_t>(x + rel[i].X), static_cast<int16_t>(y + rel[i].Y)};
+// A concave, self-crossing hexagon around (x, y), closed.
+struct Shape {
+  GraphPoint Points[6];
+  Shape(int x, int y) {
+    const GraphPoint rel[6] = {{-50, -40}, {45, -55}, {10, 0}, {55, 50}, {-40, 30}, {-50, -40}};
+    for (int i = 0; i < 6; ++i) {
+      Points[i] = {static_cast<int16_t>(x + rel[i].X), static_cast<int16_t>(y + rel[i].Y)};
+    }
   }
-  return pts;
-}
+};
 
 const Figure kFigures[] = {
     {"Lines",
@@ -52,9 +54,9 @@ const Figure kFigures[] = {
     {"FillPoly",
      [](GraphState& g, int x, int y) {
        SetFillStyle(g, 8, 5);
-       FillPoly(g, 6, Shape(x, y));
+       FillPoly(g, 6, Shape(x, y).Points);
      }},
-    {"DrawPoly", [](GraphState& g, int x, int y) { DrawPoly(g, 6, Shape(x, y)); }},
+    {"DrawPoly", [](GraphState& g, int x, int y) { DrawPoly(g, 6, Shape(x, y).Points); }},
     {"FillEllipse",
      [](GraphState& g, int x, int y) {
        SetFillStyle(g, 4, 6);

@@ -185,7 +185,10 @@ TEST(FillPoly, LargestCountMatchesPointInPolygonEverywhere) {
   FillPoly(*g, static_cast<uint32_t>(pts.size()), pts.data());
   EXPECT_EQ(GraphResult(*g), GrOk);
   int filled = 0;
-  for (int y = 90; y <= 430; y += 23) {
+  // Every 23rd row, and the rows of the vertices.
+  std::vector<int> rows = {100, 300, 400, 420};
+  for (int y = 90; y <= 430; y += 23) rows.push_back(y);
+  for (int y : rows) {
     for (int x = 10; x < 620; x += 7) {
       const bool want = InPolygon(pts, x, y);
       ASSERT_EQ(GetPixel(*g, x, y) == 2, want) << x << "," << y;
@@ -201,6 +204,8 @@ TEST(FillPoly, SmallPolygonsMatchPointInPolygonAtEveryPixel) {
       {{2, 2}, {30, 2}, {2, 30}, {30, 30}, {2, 2}},                    // bow tie
       {{16, 1}, {21, 30}, {2, 11}, {30, 11}, {11, 30}, {16, 1}},       // five-pointed star
       {{1, 1}, {31, 3}, {3, 31}, {29, 29}, {8, 5}, {17, 25}, {1, 1}},  // tangled
+      {{20, 2}, {30, 30}, {10, 25}, {3, 12}, {20, 2}},  // a vertex passed through on the left
+      {{2, 2}, {30, 2}, {30, 30}, {16, 16}, {2, 30}, {8, 16}, {2, 2}},  // and in the middle
   };
   for (const auto& pts : shapes) {
     auto g = MakeGraph();
