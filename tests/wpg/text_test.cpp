@@ -529,6 +529,41 @@ TEST(FixedText, BeforeAndAfterFittedTextInOnePass) {
   EXPECT_GT(LitInRows(t, 0, oy), 0);
 }
 
+TEST(TextPass, RecordsFollowOneAnotherInADrawingPass) {
+  Bytes records = Cat({Record(FixedTextType, {'a', CR, LF, 'b'}),
+                       Record(FittedTextType, FittedText({100, 100}, {300, 150},
+                                                         Cat({ColourCode(2), Text("Mid")}))),
+                       Record(FixedTextType, Text("z"))});
+  TestPicture t;
+  WpgWriter w(PicW, 200);
+  w.Raw(records).End();
+  t.Load(w.Data());
+  ASSERT_TRUE(t.Draw());
+  EXPECT_EQ(t.reader.RecordType, 16);
+
+  // The same records handed to the handlers one by one, on the same background.
+  TestPicture ref;
+  ref.LoadRecords(PicW, 200, records);
+  ReadRecordHeader(ref.reader);
+  DrawFixedText(ref.pass);
+  ReadRecordHeader(ref.reader);
+  DrawFittedText(ref.pass);
+  ReadRecordHeader(ref.reader);
+  DrawFixedText(ref.pass);
+  EXPECT_TRUE(SameScreen(t, ref));
+  EXPECT_EQ(GetColor(t.graph), 2);
+  // The background bar is in colour 15; the fitted text and the last fixed text, drawn
+  // above the bar's top in the margin, are in colour 2.
+  int aboveBar = 0, inBar = 0;
+  for (int y = 0; y < t.graph.screen.Height; ++y) {
+    for (int x = 0; x < t.graph.screen.Width; ++x) {
+      if (t.Pixel(x, y) == 2) ++(y < t.frame.OriginY - 1 ? aboveBar : inBar);
+    }
+  }
+  EXPECT_GT(aboveBar, 0);
+  EXPECT_GT(inBar, 0);
+}
+
 // ---- The 200-row screen ----
 
 TEST(CgaText, FixedTextKeepsSizeFour) {
