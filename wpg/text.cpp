@@ -189,6 +189,12 @@ void DrawFixedText(Pass& pass) {
   int32_t penX = pass.frame.OriginX, penY = pass.frame.OriginY;
   uint32_t recordLength = r.RecordLength;
   for (uint32_t i = 0; i < recordLength; ++i) {
+    if (r.ReadPos >= r.BytesInBuffer && r.BytesInBuffer < r.BufferSize) {
+      // The file has ended: the rest would be bytes left by earlier fills, up to 2^31 of
+      // them. Pass over them with the reader state that reading them leaves, drawing none.
+      SkipBytes(r, recordLength - i);
+      break;
+    }
     uint8_t c = ReadByte(r);
     if (c == LineFeed) {
       OutTextXY(g, int16_t(penX), int16_t(penY), lineBuffer, length);

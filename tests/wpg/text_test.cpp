@@ -607,3 +607,26 @@ TEST(CgaText, HeightGrowRunsToLimitAndKeepsLastAcceptedSize) {
 }
 
 }  // namespace
+
+// A stated length of 2^31 - 1 in a short file: the text that is there is drawn, the rest of
+// the record is passed over at once with the state that reading it byte by byte leaves.
+TEST(FixedText, RecordPastTheEndOfTheFileEndsAtOnce) {
+  constexpr uint32_t Huge = 0x7FFFFFFF;
+  const Bytes records = Cat({RecordHeader(FixedTextType, Huge, 6), Text("Hi")});
+  TestPicture t;
+  Prepare(t, records);
+  DrawFixedText(t.pass);
+
+  TestPicture ref;
+  Prepare(ref, records);
+  SkipBytes(ref.reader, Huge);
+  EXPECT_EQ(t.reader.ReadPos, ref.reader.ReadPos);
+  EXPECT_EQ(t.reader.BytesInBuffer, ref.reader.BytesInBuffer);
+  EXPECT_EQ(t.reader.BufferRefilled, ref.reader.BufferRefilled);
+
+  ClearDevice(ref.graph);
+  SetFixedStyle(ref.graph);
+  OutTextXY(ref.graph, ref.frame.OriginX, ref.frame.OriginY, "Hi", 2);
+  EXPECT_TRUE(SameScreen(t, ref));
+  EXPECT_GT(LitInRows(t, 0, t.graph.screen.Height - 1), 0);
+}
