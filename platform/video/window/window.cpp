@@ -205,6 +205,7 @@ void CloseWindow(Screen& s) {
   if (w->Handle) SDL_DestroyWindow(w->Handle);
   SDL_StopTextInput();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(0) == 0) SDL_Quit();  // also ends SDL's session bus connection
   delete w;
   s.Backend = nullptr;
 }
@@ -279,8 +280,22 @@ extern const VideoBackend WindowBackend = {"window",   OpenWindow,   PresentWind
 extern const VideoBackend FullscreenBackend = {
     "fullscreen", OpenFullscreen, PresentWindow, PollWindow, WaitWindow, ClosedWindow, CloseWindow};
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLIMRO_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(GLIMRO_ASAN)
+// SDL's video opens a session bus connection whose buffers libdbus keeps until its own
+// shutdown, which nothing calls: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+#endif
+
 bool WindowVideoAvailable() {
   if (!StartVideo()) return false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(0) == 0) SDL_Quit();
   return true;
 }
