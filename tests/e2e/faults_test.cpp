@@ -411,4 +411,91 @@ TEST(Faults, OutputClosedEarlyTheShowGoesOn) {
   EXPECT_FALSE(tree.Exists("MARKED$$.$$$"));
 }
 
+// A picture that takes seconds to draw: polygons whose every edge crosses the whole
+// screen, each record some milliseconds of filling, with a key poll after each.
+Bytes SlowPicture() {
+  constexpr int Vertices = 2000, Polygons = 150;
+  Bytes poly = Words({Vertices});
+  for (int i = 0; i < Vertices; ++i) {
+    const Bytes pt = Points(
+        {{static_cast<uint16_t>(i * 640 / Vertices), static_cast<uint16_t>(i % 2 ? 480 : 0)}});
+    poly.insert(poly.end(), pt.begin(), pt.end());
+  }
+  WpgWriter w(640, 480);
+  for (int i = 0; i < Polygons; ++i) {
+    w.Record(1, FillAttributes(1, static_cast<uint8_t>(1 + i % 15)));
+    w.Record(8, poly);
+  }
+  return w.End().Data();
+}
+
+enum class Phase { Wait, Drawing, Question };
+
+struct SignalCase {
+  const char* Name;
+  Phase When;
+  bool CtrlC;  // SIGINT typed as Ctrl-C on the terminal; otherwise SIGTERM sent
+};
+
+// Rows print as their names in test listings.
+void PrintTo(const SignalCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+const SignalCase kSignals[] = {
+    {"TermAtWait", Phase::Wait, false},          {"CtrlCAtWait", Phase::Wait, true},
+    {"TermWhileDrawing", Phase::Drawing, false}, {"CtrlCWhileDrawing", Phase::Drawing, true},
+    {"TermAtQuestion", Phase::Question, false},  {"CtrlCAtQuestion", Phase::Question, true},
+};
+
+class Signals : public testing::TestWithParam<SignalCase> {};
+
+// A picture marked, then the signal in the chosen phase: the program ends at once with
+// 143 or 130, silently, the terminal restored and the mark in MarkFile.
+TEST_P(Signals, EndPromptlyKeepingTheMarks) {
+  const SignalCase& c = GetParam();
+  TempTree tree;
+  tree.File("A.WPG", Picture());
+  tree.File("B.WPG", c.When == Phase::Drawing ? SlowPicture() : Picture());
+  Spawn s{{"C:\\"}, {SnapFolder(tree)}, Input::Pty};
+  s.Controlling = true;
+  Program p(tree, s);
+  ASSERT_TRUE(p.WaitFor([&] { return tree.Exists(Shot(1)); }));
+  EXPECT_TRUE(Raw(p));
+  p.Type("M");
+  const std::string mark = Lines({"C:\\A.WPG"});
+  ASSERT_TRUE(p.WaitFor([&] { return tree.Read("MARKED$$.$$$") == mark; }));
+  std::string out = kBanner;
+  if (c.When == Phase::Drawing) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_FALSE(tree.Exists(Shot(2)));
+  } else {
+    ASSERT_TRUE(p.WaitFor([&] { return tree.Exists(Shot(2)); }));
+  }
+  if (c.When == Phase::Question) {
+    p.Type("\x1b");
+    out += Listed({"C:\\A.WPG"});
+    out.pop_back();  // the line ends after the answer
+    ASSERT_TRUE(p.WaitFor([&] { return p.Out() == out; })) << p.Out();
+  }
+  const auto sent = Clock::now();
+  if (c.CtrlC) {
+    p.Type("\x03");
+  } else {
+    p.Signal(SIGTERM);
+  }
+  const Ending e = p.Wait();
+  EXPECT_LT(Clock::now() - sent, std::chrono::seconds(2));
+  EXPECT_TRUE(e.Exited);
+  EXPECT_EQ(e.Code, c.CtrlC ? 130 : 143);
+  EXPECT_EQ(e.Out, out);
+  EXPECT_EQ(e.Err, "");
+  EXPECT_EQ(tree.Read("MARKED$$.$$$"), mark);
+  EXPECT_EQ(Shots(tree), c.When == Phase::Drawing ? 1 : 2);
+  ExpectTerminalRestored(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Signals, testing::ValuesIn(kSignals),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 }  // namespace
