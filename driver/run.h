@@ -73,5 +73,7 @@ void MarkFile(Run& run, const std::string& name);
 // Enters graphics mode for the run (GraphAbort when it fails), selects the Triplex font
 // (a console line when it cannot), and takes the mode's aspect ratio.
 void EnterGraphics(Run& run);
+// CloseGraph, and the keyboard back from the window to the terminal.
+void LeaveGraphics(Run& run);
 // Registers the three drivers and the font the program carries; GraphAbort on a refusal.
 void RegisterKit(GraphState& g);

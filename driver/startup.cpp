@@ -40,6 +40,11 @@ void EnterGraphics(Run& run) {
   InitGraph(g, driver, mode, "");
   if (driver < 0) GraphAbort(g, "Error loading graphics driver");
   run.GraphicsActive = true;
+  // A window brings its own keys; headless keeps the terminal, the pipe or the key script.
+  if (std::strcmp(g.Backend->Name, "headless") != 0) {
+    Keys().Window = &g.screen;
+    Keys().Backend = g.Backend;
+  }
   SetTextStyle(g, TriplexFont, HorizDir, 4);
   const int code = GraphResult(g);
   if (code < 0) ConsoleWriteLine(std::string("Error loading font ") + GraphErrorMsg(code));
@@ -49,8 +54,15 @@ void EnterGraphics(Run& run) {
   run.frame.AspectY = ay;
 }
 
+void LeaveGraphics(Run& run) {
+  CloseGraph(run.graph);
+  // The window is gone: keys come from the terminal again (the marked list's question).
+  Keys().Window = nullptr;
+  Keys().Backend = nullptr;
+}
+
 void ExitHook() {
-  if (TheRun.GraphicsActive) CloseGraph(TheRun.graph);
+  if (TheRun.GraphicsActive) LeaveGraphics(TheRun);
   if (TheRun.PreviousHook) TheRun.PreviousHook();
 }
 
@@ -130,7 +142,7 @@ void RunProgram(int argc, char** argv) {
   EnterGraphics(run);
   run.LastKey = 0;
   RunShow(run);
-  CloseGraph(run.graph);
+  LeaveGraphics(run);
   ShowMarkedList(run);
   Halt(0);
 }
