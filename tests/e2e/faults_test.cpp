@@ -498,4 +498,97 @@ TEST_P(Signals, EndPromptlyKeepingTheMarks) {
 INSTANTIATE_TEST_SUITE_P(Faults, Signals, testing::ValuesIn(kSignals),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Hostile names and paths in one walk: host names with control characters and invalid
+// UTF-8 are shown under their aliases, a FIFO named like a picture is never opened, links
+// leading out of the drive are not followed, and a 300-character FileSpec whose first 79
+// characters climb past the root with ".." names C:\\H.
+TEST(Faults, HostileNamesAndPathsStayInsideTheDrive) {
+  TempTree tree;
+  for (const char* f :
+       {"drive/H/a\x01"
+        "b.wpg",
+        "drive/H/new\nline.wpg", "drive/H/\xff\xfe.wpg", "outside/O.WPG", "outside/DIR/X.WPG"}) {
+    tree.File(f, Picture());
+  }
+  ASSERT_EQ(mkfifo(tree.Host("drive/H/FIFO.WPG").c_str(), 0644), 0);
+  std::filesystem::create_symlink("../../outside/O.WPG", tree.Host("drive/H/OUT.WPG"));
+  std::filesystem::create_directory_symlink(tree.Host("outside/DIR"), tree.Host("drive/H/ODIR"));
+  std::string spec = "C:";
+  for (int i = 0; i < 25; ++i) spec += "\\..";
+  spec += "\\H";
+  ASSERT_EQ(spec.size(), MaxPath);
+  while (spec.size() < 300) spec += "\\NOPE";
+  spec.resize(300);
+  const Ending e = Program(tree, {{spec, "/S"},
+                                  {{"GLIMRO_DRIVES", "C=" + tree.Host("drive")},
+                                   SnapFolder(tree),
+                                   {"GLIMRO_KEYS", "M,M,M,n"}},
+                                  Input::Pipe,
+                                  "",
+                                  true,
+                                  "drive"})
+                       .Wait();
+  EXPECT_EQ(e.Out, std::string(kBanner) +
+                       Listed({"C:\\H\\A_B~1.WPG", "C:\\H\\NEW_LI~1.WPG", "C:\\H\\__~1.WPG"}));
+  EXPECT_EQ(e.Err, "");
+  EXPECT_EQ(e.Code, 0);
+  EXPECT_EQ(Shots(tree), 3);
+  EXPECT_FALSE(tree.Exists("drive/MARKED$$.$$$"));
+}
+
+struct DefaultDirCase {
+  const char* Name;
+  std::string Typed;  // the answer to the file prompt
+  const char* Keys;
+  std::string Marked;  // the one name marked and listed
+  int Shots;
+};
+
+// Rows print as their names in test listings.
+void PrintTo(const DefaultDirCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+// Two folders of long host names in the root, one the first 64 characters of the other.
+const std::string kShort = "LongName" + std::string(56, 'x');
+const std::string kLong = kShort + std::string(11, 'y');
+
+const DefaultDirCase kDefaultDirs[] = {
+    // DefaultDir is the first 79 characters: C:\ + the long folder + \, expanded to aliases.
+    {"EmptyAnswer", "\n", "M,x,n", "C:\\LONGNA~2\\P.WPG", 2},
+    // A name found nowhere is looked for in DefaultDir cut to 67 characters: the short
+    // folder, as typed; the pattern is the name cut to 8.3. The listed line is cut to 79.
+    {"NameFoundNowhere", "picture-longname.wpgx\n", "M,n",
+     ("C:\\" + kShort + "\\PICTURE-.WPG").substr(0, MaxPath), 1},
+};
+
+class DefaultDirs : public testing::TestWithParam<DefaultDirCase> {};
+
+// A "wpg" variable of 1000 characters: cut to 79 for DefaultDir, the prompt shows it, and
+// the selection follows the cuts.
+TEST_P(DefaultDirs, LongWpgVariableIsCut) {
+  const DefaultDirCase& c = GetParam();
+  TempTree tree;
+  tree.File(kShort + "/PICTURE-.WPG", Picture());
+  tree.File(kLong + "/P.WPG", Picture());
+  tree.File(kLong + "/PICTURE-.WPG", Picture());
+  std::string wpg = "C:\\" + kLong + "\\";
+  while (wpg.size() < 1000) wpg += "NOPE\\";
+  wpg.resize(1000);
+  const Ending e = Program(tree, {{},
+                                  {{"WPG", wpg}, SnapFolder(tree), {"GLIMRO_KEYS", c.Keys}},
+                                  Input::Pipe,
+                                  c.Typed,
+                                  true})
+                       .Wait();
+  EXPECT_EQ(e.Out,
+            std::string(kBanner) + kPrompt + "C:\\" + kLong + "\\*.wpg): " + Listed({c.Marked}));
+  EXPECT_EQ(e.Err, "");
+  EXPECT_EQ(e.Code, 0);
+  EXPECT_EQ(Shots(tree), c.Shots);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DefaultDirs, testing::ValuesIn(kDefaultDirs),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 }  // namespace
