@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -81,8 +82,10 @@ class Program {
     for (const auto& [k, v] : vars) env.push_back(k + "=" + v);
     const std::string dir = tree.Host(s.Dir);
 
+    signal(SIGPIPE, SIG_IGN);  // the test writes keys to a program that may have ended
     pid_ = fork();
     if (pid_ == 0) {
+      signal(SIGPIPE, SIG_DFL);
       std::vector<char*> a, e;
       for (std::string& x : argv) a.push_back(x.data());
       for (std::string& x : env) e.push_back(x.data());
@@ -135,14 +138,18 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
+  // A program that has just ended breaks the pipe; that is no failure of the test.
   void Type(const std::string& bytes) {
-    if (!bytes.empty() && write(input_, bytes.data(), bytes.size()) < 0) ADD_FAILURE() << "input";
+    if (!bytes.empty() && write(input_, bytes.data(), bytes.size()) < 0 && errno != EPIPE) {
+      ADD_FAILURE() << "input";
+    }
   }
   void CloseInput() {
     close(input_);
     input_ = -1;
   }
   void Signal(int sig) { kill(pid_, sig); }
+  bool Ended() { return Reap(); }
   // Closes the reading end of standard output, as a reader that quits early does.
   void CloseOutput() {
     close(out_);
@@ -293,7 +300,8 @@ TEST(Faults, WalkPassesOverWhatVanishesOrCannotBeRead) {
   ASSERT_TRUE(p.WaitFor([&] { return tree.Exists(Shot(3)); }));
   p.Type("M");
   ASSERT_TRUE(p.WaitFor([&] { return p.Out().find("Do you wish") != std::string::npos; }));
-  p.Type("n");
+  // Typed until taken: a key that comes before the question's flush is dropped.
+  for (int i = 0; i < 100 && !p.WaitFor([&] { return p.Ended(); }, 200); ++i) p.Type("n");
   const Ending e = p.Wait();
   // S2 came after the removed S1 in X's listing, so the climb passes it over.
   EXPECT_EQ(e.Out, std::string(kBanner) +
