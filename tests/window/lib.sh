@@ -1,0 +1,158 @@
+# Shell helpers for driving build/glimro in a real X window: a private Xvfb display, the
+# program with a held-open pipe as its standard input, polling waits, screenshots of the
+# window compared with the program's own snapshots. Sourced by scripts/test.d/window and
+# by docs/make.sh.
+
+# Waits until a command succeeds, polling every 50 ms, for at most $1 seconds.
+wait_until() {
+  local limit=$1 tries
+  shift
+  tries=$((limit * 20))
+  while ! "$@" 2>/dev/null; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.05
+  done
+}
+
+# Starts Xvfb on a display number it picks itself (the first free one), at the screen size
+# $1 (e.g. 640x480), without a window manager. Sets XVFB_PID and exports DISPLAY.
+start_xvfb() {
+  local size=$1 numfile=$WORK/display.$RANDOM
+  : >"$numfile"
+  Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp -noreset 9>"$numfile" \
+    >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  if ! wait_until 10 grep -q '^[0-9]' "$numfile"; then
+    echo "Xvfb did not start:" >&2
+    cat "$WORK/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$numfile")"
+}
+
+stop_xvfb() {
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=
+  fi
+}
+
+# Starts the program in the background: $1 the folder it runs in (mapped as drive C), the
+# rest its parameters; GLIMRO_VIDEO, GLIMRO_DISPLAY and GLIMRO_SNAPSHOTS come from the
+# caller's environment. Its standard input is a fifo held open on descriptor 8, so that it
+# never sees the end of input and answers can be written later with answer(); its output
+# goes to $WORK/out. Sets GLIMRO_PID.
+start_glimro() {
+  local dir=$1
+  shift
+  rm -f "$WORK/in" "$WORK/out" "$WORK/rc"
+  mkfifo "$WORK/in"
+  exec 8<>"$WORK/in"
+  (cd "$dir" && GLIMRO_DRIVES="C=$dir" exec "$GLIMRO" "$@" <"$WORK/in" >"$WORK/out" 2>&1) &
+  GLIMRO_PID=$!
+}
+
+answer() {
+  printf '%s' "$1" >&8
+}
+
+# Waits for the program to end, for at most $1 seconds; sets GLIMRO_RC.
+wait_glimro() {
+  local limit=$1
+  if ! wait_until "$limit" not_running "$GLIMRO_PID"; then
+    echo "glimro did not end within $limit s" >&2
+    return 1
+  fi
+  GLIMRO_RC=0
+  wait "$GLIMRO_PID" || GLIMRO_RC=$?
+  GLIMRO_PID=
+}
+
+not_running() {
+  ! kill -0 "$1" 2>/dev/null
+}
+
+stop_glimro() {
+  if [ -n "${GLIMRO_PID:-}" ]; then
+    kill "$GLIMRO_PID" 2>/dev/null || true
+    wait "$GLIMRO_PID" 2>/dev/null || true
+    GLIMRO_PID=
+  fi
+  exec 8>&-
+}
+
+# The program's window (its title starts with GLIMRO), waited for at most 10 s.
+find_window() {
+  timeout 10 xdotool search --sync --onlyvisible --name '^GLIMRO' | head -n1
+}
+
+# Focuses the window, then types the keys given (xdotool key names) through XTEST.
+press() {
+  local win=$1
+  shift
+  xdotool windowfocus --sync "$win"
+  xdotool key --delay 30 "$@"
+}
+
+# Prints the window's size as WxH.
+window_size() {
+  xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: *//p'
+}
+
+# Writes the snapshot $1 as the window of size $3 x $4 shows it, to $2: the picture area of
+# the scaling rule (k times the base when k >= 1, else the largest 4:3 area), black bars
+# around it, and output pixel (X, Y) of an area W x H showing screen pixel
+# (floor(X * w / W), floor(Y * h / H)).
+window_view() {
+  local snap=$1 out=$2 ww=$3 wh=$4 w h bw=640 bh=480
+  read -r w h < <(identify -format '%w %h' "$snap")
+  [ "$w" -eq 720 ] && { bw=720; bh=540; }
+  convert "$snap" -depth 8 rgb:- | perl -e '
+    my ($w, $h, $ww, $wh, $bw, $bh) = @ARGV;
+    local $/; my $src = <STDIN>;
+    my $k = int($ww / $bw) < int($wh / $bh) ? int($ww / $bw) : int($wh / $bh);
+    my ($W, $H);
+    if ($k >= 1) { ($W, $H) = ($k * $bw, $k * $bh); }
+    else { $W = $ww < int($wh * 4 / 3) ? $ww : int($wh * 4 / 3); $H = int($W * 3 / 4); }
+    my ($ox, $oy) = (int(($ww - $W) / 2), int(($wh - $H) / 2));
+    my $black = "\0\0\0";
+    my $out = "";
+    for my $y (0 .. $wh - 1) {
+      my $Y = $y - $oy;
+      if ($Y < 0 || $Y >= $H) { $out .= $black x $ww; next; }
+      my $sy = int($Y * $h / $H);
+      $out .= $black x $ox;
+      for my $X (0 .. $W - 1) { $out .= substr($src, 3 * ($sy * $w + int($X * $w / $W)), 3); }
+      $out .= $black x ($ww - $ox - $W);
+    }
+    print $out;' "$w" "$h" "$ww" "$wh" "$bw" "$bh" |
+    convert -size "${ww}x${wh}" -depth 8 rgb:- "$out"
+}
+
+# Number of pixels that differ between two images of the same size.
+differing_pixels() {
+  compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# Screenshots the window until it shows the snapshot $2 by the scaling rule, for at most
+# 3 s (the X server may still be finishing the last present); reports the pixels that
+# differ when it never does.
+window_shows() {
+  local win=$1 snap=$2 size ww wh diff=
+  size=$(window_size "$win")
+  ww=${size%x*}
+  wh=${size#*x}
+  window_view "$snap" "$WORK/expected.png" "$ww" "$wh"
+  for _ in $(seq 30); do
+    import -window "$win" "$WORK/shot.png"
+    diff=$(differing_pixels "$WORK/shot.png" "$WORK/expected.png")
+    [ "$diff" = 0 ] && return 0
+    sleep 0.1
+  done
+  cp "$WORK/shot.png" "$WORK/mismatch-shot.png"
+  cp "$WORK/expected.png" "$WORK/mismatch-expected.png"
+  echo "window ${size} differs from $(basename "$snap") in $diff pixels" >&2
+  return 1
+}
