@@ -107,7 +107,7 @@ window_size() {
 # (floor(X * w / W), floor(Y * h / H)).
 window_view() {
   local snap=$1 out=$2 ww=$3 wh=$4 w h bw=640 bh=480
-  read -r w h < <(identify -format '%w %h' "$snap")
+  read -r w h < <(identify -format '%w %h\n' "$snap")
   [ "$w" -eq 720 ] && { bw=720; bh=540; }
   convert "$snap" -depth 8 rgb:- | perl -e '
     my ($w, $h, $ww, $wh, $bw, $bh) = @ARGV;

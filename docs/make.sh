@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Remakes the pictures of the README's tour in docs/:
+#   window.png        the show in its window (a private Xvfb display, 640 x 480)
+#   cga.png, ega.png, herc.png   the same picture on the other adapters, at monitor proportions
+#   samples.png       every sample picture, rendered with wpg2png
+# Usage: docs/make.sh [BUILD_DIR]   (default: build; glimro and wpg2png must be built)
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(cd "${1:-$ROOT/build}" && pwd)
+GLIMRO=$BUILD/glimro
+WPG2PNG=$BUILD/wpg2png
+DOCS=$ROOT/docs
+PICTURE=SHAPES.WPG
+CAPTION="File: C:\\$PICTURE Press a key for next, ESC to exit."
+. "$ROOT/tests/window/lib.sh"
+
+WORK=$(mktemp -d /tmp/glimro-docs.XXXXXX)
+XVFB_PID= GLIMRO_PID=
+cleanup() {
+  stop_glimro
+  stop_xvfb
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# The show in a window: the first picture's snapshot marks the moment it is complete.
+mkdir -p "$WORK/C" "$WORK/snap"
+cp "$ROOT/samples/$PICTURE" "$WORK/C/"
+start_xvfb 640x480
+GLIMRO_VIDEO=window GLIMRO_DISPLAY=vga GLIMRO_SNAPSHOTS=$WORK/snap start_glimro "$WORK/C" "C:\\$PICTURE"
+win=$(find_window)
+[ -n "$win" ] || { echo "docs: no window appeared" >&2; exit 1; }
+wait_until 15 test -e "$WORK/snap/0001.png" || { echo "docs: the picture was not shown" >&2; exit 1; }
+window_shows "$win" "$WORK/snap/0001.png"
+import -window "$win" "$WORK/window.png"
+press "$win" Escape
+wait_glimro 10
+convert "$WORK/window.png" -strip "$DOCS/window.png"
+
+# The other adapters, as their monitors showed them: 4:3, the picture wider than on VGA.
+for display in cga ega herc; do
+  "$WPG2PNG" -o "$WORK/$display" --display "$display" --aspect --caption "$CAPTION" \
+    "$ROOT/samples/$PICTURE" >/dev/null
+  convert "$WORK/$display/${PICTURE%.WPG}.png" -strip "$DOCS/$display.png"
+done
+
+# A grid of the samples, three to a row, in the order the viewer shows them.
+mapfile -t samples < <(cd "$ROOT/samples" && LC_ALL=C ls -- *.WPG)
+"$WPG2PNG" -o "$WORK/grid" "${samples[@]/#/$ROOT/samples/}" >/dev/null
+pngs=()
+for s in "${samples[@]}"; do pngs+=("$WORK/grid/${s%.WPG}.png"); done
+montage "${pngs[@]}" -tile 3x -geometry 320x240+4+4 -background '#333333' -depth 8 -strip "$DOCS/samples.png"
+
+echo "docs: window.png cga.png ega.png herc.png samples.png remade in $DOCS"
