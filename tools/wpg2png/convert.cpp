@@ -4,6 +4,7 @@
 #include "tools/wpg2png/convert.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -46,15 +47,24 @@ std::string OutputPath(const ConvertOptions& options, const std::string& input) 
 
 bool DrawFile(Converter& c, const std::string& input, std::string& reason) {
   ByteFile file;
-  file.Fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  file.Fd = open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not block
   if (file.Fd < 0) {
     reason = std::strerror(errno);
+    return false;
+  }
+  // Only a regular file is read: a read error on a folder or a device would end the run
+  // as the DOS layer ends it for every I/O error, and a pipe cannot be rewound.
+  struct stat st = {};
+  if (fstat(file.Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
+    CloseByteFile(file);
     return false;
   }
   c.reader.File = &file;
   StartBuffer(c.reader);
   if (!HasWpgHeader(c.reader)) {
     CloseByteFile(file);
+    c.reader.File = nullptr;  // file ends with this call
     reason = "not a WPG file";
     return false;
   }

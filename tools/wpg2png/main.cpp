@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
   Converter converter;
   StartConverter(converter, options);
   const bool progress = inputs.size() > ProgressAbove && isatty(STDERR_FILENO);
-  std::set<std::string> written;
+  std::set<std::string> taken;
   int failed = 0;
   for (size_t n = 0; n < inputs.size(); ++n) {
     const std::string& input = inputs[n];
@@ -116,8 +117,10 @@ int main(int argc, char** argv) {
     const std::string output = OutputPath(options, input);
     std::string reason;
     bool ok;
-    if (!written.insert(output).second) {
-      reason = "its output " + output + " was already written by an earlier input";
+    // "A.WPG", "./A.WPG" and "A.wpg" all name A.png: the later ones are refused, whether or
+    // not the first was converted, so a run's outputs never depend on which files draw.
+    if (!taken.insert(std::filesystem::path(output).lexically_normal().string()).second) {
+      reason = "an earlier input has the same output " + output;
       ok = false;
     } else {
       ok = ConvertFile(converter, input, output, reason);
