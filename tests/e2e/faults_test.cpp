@@ -506,16 +506,16 @@ TEST_P(Signals, EndPromptlyKeepingTheMarks) {
 INSTANTIATE_TEST_SUITE_P(Faults, Signals, testing::ValuesIn(kSignals),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// Hostile names and paths in one walk: host names with control characters and invalid
-// UTF-8 are shown under their aliases, a FIFO named like a picture is never opened, links
+// Hostile names and paths in one walk: host names with control characters, a backslash and
+// invalid UTF-8 are shown under their aliases, a FIFO named like a picture is never opened, links
 // leading out of the drive are not followed, and a 300-character FileSpec whose first 79
 // characters climb past the root with ".." names C:\\H.
 TEST(Faults, HostileNamesAndPathsStayInsideTheDrive) {
   TempTree tree;
-  for (const char* f :
-       {"drive/H/a\x01"
-        "b.wpg",
-        "drive/H/new\nline.wpg", "drive/H/\xff\xfe.wpg", "outside/O.WPG", "outside/DIR/X.WPG"}) {
+  for (const char* f : {"drive/H/a\x01"
+                        "b.wpg",
+                        "drive/H/back\\sl.wpg", "drive/H/new\nline.wpg", "drive/H/\xff\xfe.wpg",
+                        "outside/O.WPG", "outside/DIR/X.WPG"}) {
     tree.File(f, Picture());
   }
   ASSERT_EQ(mkfifo(tree.Host("drive/H/FIFO.WPG").c_str(), 0644), 0);
@@ -530,17 +530,17 @@ TEST(Faults, HostileNamesAndPathsStayInsideTheDrive) {
   const Ending e = Program(tree, {{spec, "/S"},
                                   {{"GLIMRO_DRIVES", "C=" + tree.Host("drive")},
                                    SnapFolder(tree),
-                                   {"GLIMRO_KEYS", "M,M,M,n"}},
+                                   {"GLIMRO_KEYS", "M,M,M,M,n"}},
                                   Input::Pipe,
                                   "",
                                   true,
                                   "drive"})
                        .Wait();
-  EXPECT_EQ(e.Out, std::string(kBanner) +
-                       Listed({"C:\\H\\A_B~1.WPG", "C:\\H\\NEW_LI~1.WPG", "C:\\H\\__~1.WPG"}));
+  EXPECT_EQ(e.Out, std::string(kBanner) + Listed({"C:\\H\\A_B~1.WPG", "C:\\H\\BACK_S~1.WPG",
+                                                  "C:\\H\\NEW_LI~1.WPG", "C:\\H\\__~1.WPG"}));
   EXPECT_EQ(e.Err, "");
   EXPECT_EQ(e.Code, 0);
-  EXPECT_EQ(Shots(tree), 3);
+  EXPECT_EQ(Shots(tree), 4);
   EXPECT_FALSE(tree.Exists("drive/MARKED$$.$$$"));
 }
 
