@@ -92,7 +92,7 @@ find_window() {
 press() {
   local win=$1
   shift
-  xdotool windowfocus --sync "$win"
+  timeout 5 xdotool windowfocus --sync "$win" || return 1
   xdotool key --delay 30 "$@"
 }
 
