@@ -11,6 +11,7 @@
 
 #include "platform/video/screen.h"
 #include "platform/video/window/keymap.h"
+#include "platform/video/window/x11.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct Window {
   bool Presented = false;
   bool Closed = false;
   char Title[160] = {};
+  XHooks* X = nullptr;
   uint8_t Queue[QueueSize] = {};
   int Head = 0, Count = 0;
 };
@@ -99,16 +101,19 @@ HostKey ToHostKey(SDL_Keycode key) {
   return HostKey::Other;
 }
 
-void ToggleFullScreen(Window& w) {
+void ToggleFullScreen(Screen& s, Window& w) {
   bool full = SDL_GetWindowFlags(w.Handle) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(w.Handle, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  int bw, bh;
+  BaseSize(s.Display, bw, bh);
+  XPlace(w.X, w.Handle, !full, bw, bh);
 }
 
 void MarkClosed(Window& w) {
   if (w.Closed) return;
   w.Closed = true;
   Push(w, EscCode);
-  SDL_HideWindow(w.Handle);
+  if (!XGone(w.X)) SDL_HideWindow(w.Handle);
 }
 
 void Render(Screen& s, Window& w) {
@@ -151,7 +156,7 @@ void UpdateTitle(const Screen& s, Window& w) {
   SDL_SetWindowTitle(w.Handle, w.Title);
 }
 
-void HandleKey(Window& w, const SDL_KeyboardEvent& e) {
+void HandleKey(Screen& s, Window& w, const SDL_KeyboardEvent& e) {
   KeyPress k;
   k.Key = ToHostKey(e.keysym.sym);
   k.Letter = k.Key == HostKey::Character ? static_cast<char>(e.keysym.sym) : 0;
@@ -159,7 +164,7 @@ void HandleKey(Window& w, const SDL_KeyboardEvent& e) {
   k.Ctrl = e.keysym.mod & KMOD_CTRL;
   k.Alt = e.keysym.mod & KMOD_ALT;
   if (TogglesFullScreen(k)) {
-    if (!e.repeat) ToggleFullScreen(w);
+    if (!e.repeat) ToggleFullScreen(s, w);
     return;
   }
   uint8_t codes[2];
@@ -171,12 +176,13 @@ void HandleKey(Window& w, const SDL_KeyboardEvent& e) {
 void Pump(Screen& s, Window& w) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    WatchX(w.X, e);
     switch (e.type) {
       case SDL_QUIT:
         MarkClosed(w);
         break;
       case SDL_KEYDOWN:
-        if (!w.Closed) HandleKey(w, e.key);
+        if (!w.Closed) HandleKey(s, w, e.key);
         break;
       case SDL_TEXTINPUT: {
         uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
@@ -195,6 +201,7 @@ void Pump(Screen& s, Window& w) {
         break;
     }
   }
+  if (XGone(w.X)) MarkClosed(w);
 }
 
 void CloseWindow(Screen& s) {
@@ -203,6 +210,7 @@ void CloseWindow(Screen& s) {
   if (w->Texture) SDL_DestroyTexture(w->Texture);
   if (w->Renderer) SDL_DestroyRenderer(w->Renderer);
   if (w->Handle) SDL_DestroyWindow(w->Handle);
+  DetachX(w->X);
   SDL_StopTextInput();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(0) == 0) SDL_Quit();  // also ends SDL's session bus connection
@@ -228,6 +236,8 @@ bool Open(Screen& s, bool fullScreen) {
     CloseWindow(s);
     return false;
   }
+  w->X = AttachX(w->Handle);
+  if (fullScreen) XPlace(w->X, w->Handle, true, bw, bh);
   SDL_StartTextInput();
   UpdateTitle(s, *w);
   return true;
