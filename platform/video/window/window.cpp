@@ -263,7 +263,9 @@ void PresentWindow(Screen& s, bool force) {
 bool PollWindow(Screen& s, uint8_t& code) {
   Window* w = State(s);
   if (w == nullptr) return false;
-  if (w->Count == 0) Pump(s, *w);
+  // The keyboard is polled between records and bitmap opcodes while a picture is drawn:
+  // show the drawing's progress from here, at most every PresentGapMs.
+  if (w->Count == 0) PresentWindow(s, false);
   if (w->Count == 0) return false;
   code = w->Queue[w->Head];
   w->Head = (w->Head + 1) % QueueSize;
