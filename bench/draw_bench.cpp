@@ -1,6 +1,6 @@
 // Whole drawing passes on the headless VGA screen, as the show and wpg2png run them
-// (GraphDefaults, ClearDevice, DrawPicture): each demo picture and a generated set of a
-// 64 KB vector picture, a 640 x 480 8-bit bitmap and a text-heavy picture. Also PNG
+// (GraphDefaults, ClearDevice, DrawPicture): each demo picture and a generated set of two
+// 64 KB vector pictures, a 640 x 480 8-bit bitmap and a text-heavy picture. Also PNG
 // writing alone, and one skip of the largest record length. Bytes are built and loaded
 // once, before the timed loop; the file is in memory, so no read calls are timed.
 #include <benchmark/benchmark.h>
@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/video/headless/snapshot.h"
 #include "tests/support/harness.h"
 #include "tests/support/samples.h"
+#include "tools/wpg2png/png.h"
 
 namespace {
 
@@ -125,10 +127,11 @@ void DrawPass(benchmark::State& state, const Bytes& bytes) {
   return true;
 }();
 
-// PNG writing alone, as wpg2png writes each file: the screen's own size (VGA), and the
-// CGA screen mapped onto 640 x 480 (--aspect). Into a temporary folder of the host.
+// PNG writing alone: the show's snapshot writer (writer 0) and wpg2png's (writer 1), at the
+// screen's own size (VGA) and with the CGA screen mapped onto 640 x 480 (--aspect). Into a
+// temporary folder of the host.
 void BM_Snapshot(benchmark::State& state) {
-  const bool cga = state.range(0) != 0;
+  const bool tool = state.range(0) != 0, cga = state.range(1) != 0;
   TestPicture t(cga ? Adapter::Cga : Adapter::Vga);
   for (const DemoPicture& p : DemoPictures()) {
     if (p.Name == "SHAPES.WPG") t.Load(p.Data);
@@ -140,14 +143,20 @@ void BM_Snapshot(benchmark::State& state) {
     return;
   }
   const std::string path = std::string(dir) + "/S.png";
+  const int w = cga ? 640 : 0, h = cga ? 480 : 0;
+  std::vector<uint8_t> row;
   for (auto _ : state) {
-    if (!WriteSnapshot(t.graph.screen, path.c_str(), cga ? 640 : 0, cga ? 480 : 0))
-      state.SkipWithError("the snapshot was not written");
+    const bool ok = tool ? WritePicture(t.graph.screen, path.c_str(), w, h, row)
+                         : WriteSnapshot(t.graph.screen, path.c_str(), w, h);
+    if (!ok) state.SkipWithError("the PNG file was not written");
   }
   state.counters["png_kb"] = static_cast<double>(std::filesystem::file_size(path)) / 1024;
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_Snapshot)->ArgName("cga_aspect")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Snapshot)
+    ->ArgNames({"wpg2png", "cga_aspect"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // One SkipRecord of a record of type 3 whose header states range(0) bytes, in a file that
 // holds 200,000 bytes after it: inside the block, across blocks, and 2^31 - 1 (past the end
