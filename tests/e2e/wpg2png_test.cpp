@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -287,24 +288,28 @@ TEST(Wpg2png, BadInputsAmongGoodOnes) {
   tree.File("SHORT.WPG", Bytes(WpgFileHeader, WpgFileHeader + 10));
   tree.File("NOSTART.WPG", WpgWriter::HeaderOnly().Record(14, Bytes(7, 0)).End().Data());
   tree.Dir("DIR.WPG");
+  ASSERT_EQ(mkfifo(tree.Host("PIPE.WPG").c_str(), 0644), 0);  // opening it must not wait
   Bytes cut = SampleBytes("BITMAPS.WPG");
   cut.resize(cut.size() / 2);
   tree.File("CUT.WPG", cut);
   tree.File("LIAR.WPG", WpgWriter(9600, 7200).Record(8, Words({65535, 1, 1}), 0x7FFFFFFF).Data());
   tree.File("GOOD2.WPG", SampleBytes("ELLIPSES.WPG"));
-  const ToolOutcome o = RunTool(tree, {"GOOD1.WPG", "NOTES.TXT", "SHORT.WPG", "NOSTART.WPG",
-                                       "DIR.WPG", "GONE.WPG", "CUT.WPG", "LIAR.WPG", "GOOD2.WPG"});
+  const ToolOutcome o =
+      RunTool(tree, {"GOOD1.WPG", "NOTES.TXT", "SHORT.WPG", "NOSTART.WPG", "DIR.WPG", "PIPE.WPG",
+                     "GONE.WPG", "CUT.WPG", "LIAR.WPG", "GOOD2.WPG"});
   EXPECT_EQ(o.Code, 1);
   EXPECT_EQ(o.Err,
             "wpg2png: NOTES.TXT: not a WPG file\n"
             "wpg2png: SHORT.WPG: not a WPG file\n"
             "wpg2png: NOSTART.WPG: an invalid format (the first record is not a Start record)\n"
             "wpg2png: DIR.WPG: is a folder\n"
+            "wpg2png: PIPE.WPG: not a regular file\n"
             "wpg2png: GONE.WPG: No such file or directory\n");
   for (const char* png : {"GOOD1.png", "CUT.png", "LIAR.png", "GOOD2.png"}) {
     EXPECT_EQ(PngSize(tree.Read(png)), std::make_pair(640u, 480u)) << png;
   }
-  for (const char* png : {"NOTES.png", "SHORT.png", "NOSTART.png", "DIR.png", "GONE.png"}) {
+  for (const char* png :
+       {"NOTES.png", "SHORT.png", "NOSTART.png", "DIR.png", "PIPE.png", "GONE.png"}) {
     EXPECT_FALSE(tree.Exists(png)) << png;
   }
   // The failures leave nothing behind for the next file.
