@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "driver/run.h"
-#include "tools/wpg2png/png.h"
+#include "platform/video/headless/snapshot.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ bool ConvertFile(Converter& c, const std::string& input, const std::string& outp
   // --aspect maps the screen onto the window's 4:3 base size, as a monitor showed it.
   int w = 0, h = 0;
   if (c.options.Aspect) BaseSize(c.options.Display, w, h);
-  if (!WritePicture(c.graph->screen, output.c_str(), w, h, c.row)) {
+  if (!WriteSnapshot(c.graph->screen, output.c_str(), w, h)) {
     reason = "cannot write " + output;
     return false;
   }

@@ -18,7 +18,7 @@ struct ConvertOptions {
   std::string OutDir;        // empty: beside each input
 };
 
-// Everything the conversions of one run share: one FileBuffer, one screen, one PNG row.
+// Everything the conversions of one run share: one FileBuffer, one screen.
 struct Converter {
   ConvertOptions options;
   std::unique_ptr<GraphState> graph;
@@ -27,7 +27,6 @@ struct Converter {
   Reader reader;
   PictureFrame frame;
   Palette palette;
-  std::vector<uint8_t> row;
 };
 
 void StartConverter(Converter& c, const ConvertOptions& options);

@@ -1,14 +1,36 @@
 // The snapshot writer: the framebuffer mapped through its palette and handed to libpng one
-// RGB row at a time. libpng's error jump stays inside this file.
+// RGB row at a time. Pictures are mostly flat colour and repeated rows, so every row is
+// filtered against the one above and run-length coded at a low level: several times faster
+// than adaptive filtering at the default level, for somewhat larger files.
+// libpng's error jump stays inside this file.
 #include "platform/video/headless/snapshot.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr int Compression = 3;
+
+// One output row: at the screen's own size straight through the palette, else by the
+// window's mapping rule.
+void PictureRow(const Screen& s, int width, int height, int y, uint8_t* rgb) {
+  if (width != s.Width || height != s.Height) {
+    MapScreenRow(s, width, height, y, rgb);
+    return;
+  }
+  const uint8_t* src = s.Pixels + static_cast<int64_t>(y) * s.Width;
+  for (int x = 0; x < width; ++x, rgb += 3) {
+    const uint8_t* c = s.Palette[src[x] & 15];
+    rgb[0] = c[0];
+    rgb[1] = c[1];
+    rgb[2] = c[2];
+  }
+}
 
 // Writes the PNG into an open file; false on any libpng error.
 bool WritePng(FILE* file, const Screen& s, int width, int height, uint8_t* row) {
@@ -20,11 +42,14 @@ bool WritePng(FILE* file, const Screen& s, int width, int height, uint8_t* row) 
     return false;
   }
   png_init_io(png, file);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_level(png, Compression);
+  png_set_compression_strategy(png, Z_RLE);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
-    MapScreenRow(s, width, height, y, row);
+    PictureRow(s, width, height, y, row);
     png_write_row(png, row);
   }
   png_write_end(png, info);
