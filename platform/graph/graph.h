@@ -81,7 +81,9 @@ struct GraphState {
   int X = 0, Y = 0;  // current position
 
   // Scratch of the polygon filler: fixed storage, never allocated while drawing.
-  int32_t EdgeX[MaxPolyPoints];
+  int32_t EdgeX[MaxPolyPoints];         // a row's crossings
+  uint32_t EdgeOrder[MaxPolyPoints];    // the edges by their top row
+  uint32_t ActiveEdges[MaxPolyPoints];  // the edges that meet the current row
 };
 
 // Set-up and modes.
