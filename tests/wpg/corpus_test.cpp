@@ -20,5 +20,5 @@ TEST(FuzzCorpus, EveryKeptInputDrawsWithoutFault) {
     RunOnePass(bytes.data(), bytes.size());  // a fault here is caught by the sanitizers
     ++drawn;
   }
-  RecordProperty("inputs", drawn);
+  if (drawn == 0) GTEST_SKIP() << "no fuzz input has failed yet: tests/corpus/ holds none";
 }
