@@ -18,6 +18,7 @@
 
 #include "platform/video/headless/snapshot.h"
 #include "tests/e2e/program.h"
+#include "tests/support/mutate.h"
 #include "tests/support/samples.h"
 #include "tools/wpg2png/convert.h"
 
@@ -453,54 +454,6 @@ TEST(Wpg2png, PeakMemoryStaysSmallOverManyFiles) {
 constexpr int Rounds = 1200;
 constexpr unsigned HangSeconds = 10;
 
-char hangMessage[96] = "wpg2png random run: an input took too long\n";
-
-void OnHang(int) {
-  ssize_t n = write(STDERR_FILENO, hangMessage, sizeof hangMessage - 1);
-  (void)n;
-  std::abort();
-}
-
-std::vector<Bytes> Seeds() {
-  std::vector<Bytes> seeds;
-  for (const DemoPicture& p : DemoPictures()) seeds.push_back(p.Data);
-  seeds.push_back(WpgWriter(9600, 7200).Record(6, Words({65535, 1, 1}), 6).Data());
-  seeds.push_back(WpgWriter(0, 0).Record(11, Words({65535, 65535, 8, 0, 0, 0x00FF})).Data());
-  seeds.push_back(WpgWriter(9600, 7200).Record(26, Text("x"), 0x7FFFFFFF).End().Data());
-  seeds.push_back(Bytes(WpgFileHeader, WpgFileHeader + 16));
-  return seeds;
-}
-
-// Edits anywhere, the file header and the first record included, now and then: the
-// header check and the Start check are part of what is tried.
-Bytes Mutate(const Bytes& seed, std::mt19937& rng) {
-  Bytes b = seed;
-  auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
-  const uint8_t interesting[] = {0x00, 0x01, 0x0F, 0x10, 0x7F, 0x80, 0xFE, 0xFF, 0x0B, 0x14};
-  const int edits = 1 + static_cast<int>(pick(8));
-  for (int e = 0; e < edits && !b.empty(); ++e) {
-    const size_t low = pick(20) == 0 ? 0 : std::min<size_t>(16, b.size() - 1);
-    const size_t at = low + pick(b.size() - low);
-    switch (pick(5)) {
-      case 0:
-        b[at] ^= static_cast<uint8_t>(1 << pick(8));
-        break;
-      case 1:
-        b[at] = interesting[pick(sizeof interesting)];
-        break;
-      case 2:
-        b[at] = static_cast<uint8_t>(rng());
-        break;
-      case 3:
-        b.resize(at);
-        break;
-      default:
-        b.insert(b.begin() + static_cast<ptrdiff_t>(at), 1 + pick(32), static_cast<uint8_t>(rng()));
-    }
-  }
-  return b;
-}
-
 // What DrawFile must answer for bytes: -1 no WPG file, 0 invalid format, 1 drawn, 2 either
 // of the last two (a 16-byte file reads its first record from the buffer's older bytes).
 int Expected(const Bytes& b) {
@@ -512,9 +465,7 @@ int Expected(const Bytes& b) {
 // Converters of three adapters and option sets, one run each, draw mutated files through
 // the program's own DrawFile; every 20th round is also written as a PNG and read back.
 TEST(Wpg2pngRandom, MutatedFilesConvertSafely) {
-  struct sigaction action = {};
-  action.sa_handler = OnHang;
-  sigaction(SIGALRM, &action, nullptr);
+  HangGuard guard("wpg2png random run", HangSeconds);
   TempTree tree;
   ConvertOptions vga, cga, herc;
   cga.Display = Adapter::Cga;
@@ -527,21 +478,19 @@ TEST(Wpg2pngRandom, MutatedFilesConvertSafely) {
   StartConverter(converters[0], vga);
   StartConverter(converters[1], cga);
   StartConverter(converters[2], herc);
-  const std::vector<Bytes> seeds = Seeds();
+  const std::vector<Bytes> seeds = MutationSeeds();
   std::mt19937 rng(20261221);
   const std::string input = tree.Host("R.WPG"), output = tree.Host("R.png");
   int drawn = 0, refused = 0;
   for (int round = 0; round < Rounds; ++round) {
-    const Bytes b = Mutate(seeds[round % seeds.size()], rng);
+    const Bytes b = Mutate(seeds[round % seeds.size()], rng, true);
     tree.File("R.WPG", b);
     Converter& c = converters[round % 3];
-    std::snprintf(hangMessage, sizeof hangMessage, "wpg2png random run: round %d took too long\n",
-                  round);
-    alarm(HangSeconds);
+    guard.Arm(round);
     std::string reason;
     const bool written = round % 20 == 0;
     const bool ok = written ? ConvertFile(c, input, output, reason) : DrawFile(c, input, reason);
-    alarm(0);
+    guard.Clear();
     const int want = Expected(b);
     if (want != 2) {
       ASSERT_EQ(ok, want == 1) << "round " << round << ": " << reason;
@@ -569,12 +518,12 @@ TEST(Wpg2pngRandom, MutatedFilesConvertSafely) {
 // each input has either its PNG or one line on standard error.
 TEST(Wpg2pngRandom, MutatedBatchEndsCleanly) {
   TempTree tree;
-  const std::vector<Bytes> seeds = Seeds();
+  const std::vector<Bytes> seeds = MutationSeeds();
   std::mt19937 rng(7);
   std::vector<std::string> args = {"--display", "ega"};
   for (int i = 0; i < 60; ++i) {
     args.push_back("Z" + std::to_string(i) + ".WPG");
-    tree.File(args.back(), Mutate(seeds[i % seeds.size()], rng));
+    tree.File(args.back(), Mutate(seeds[i % seeds.size()], rng, true));
   }
   const ToolOutcome o = RunTool(tree, args);
   ASSERT_TRUE(o.Code == 0 || o.Code == 1) << o.Code << " " << o.Err;
