@@ -222,25 +222,6 @@ class Program {
   Ending ending_;
 };
 
-Bytes Picture() {
-  return WpgWriter(1000, 800).End().Data();
-}
-
-std::string Listed(const std::vector<std::string>& names) {
-  std::string s = "You have marked the following files: \n";
-  for (const std::string& n : names) s += n + "\n";
-  return s + "Do you wish to print this list? Yes (No)\b\b\b\b\b\b\b\b\n";
-}
-
-std::string Lines(const std::vector<std::string>& names) {
-  std::string s;
-  for (const std::string& n : names) s += n + "\r\n";
-  return s;
-}
-
-const char* const kFileQuestion = "Enter file or device (files will be overwritten) [enter=PRN]: ";
-const std::string kPrompt = "Enter file name (wildcards ok, enter for ";
-
 std::string Shot(int n) {
   char name[24];
   std::snprintf(name, sizeof name, "snap/%04d.png", n);

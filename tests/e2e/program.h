@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/driver/tree.h"
+#include "tests/support/wpgwriter.h"
 
 struct Outcome {
   int Code = -1;  // exit code, or 128 + signal
@@ -89,3 +90,25 @@ inline std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {
 inline const char* const kBanner =
     "\nGLIMRO.       Version 3.5      11-1-90\n"
     "Supports WP functions    1,2,5-9,11,14-16,20,24,25.\n\n";
+inline const char* const kPrompt = "Enter file name (wildcards ok, enter for ";
+inline const char* const kFileQuestion =
+    "Enter file or device (files will be overwritten) [enter=PRN]: ";
+
+// The marked list as the console shows it: the heading, the names and the question.
+inline std::string Listed(const std::vector<std::string>& names) {
+  std::string s = "You have marked the following files: \n";
+  for (const std::string& n : names) s += n + "\n";
+  return s + "Do you wish to print this list? Yes (No)\b\b\b\b\b\b\b\b\n";
+}
+
+// Names as lines of a text file: each ended by carriage return and line feed.
+inline std::string Lines(const std::vector<std::string>& names) {
+  std::string s;
+  for (const std::string& n : names) s += n + "\r\n";
+  return s;
+}
+
+// A picture with nothing in it but its End record.
+inline Bytes Picture() {
+  return WpgWriter(1000, 800).End().Data();
+}

@@ -12,25 +12,8 @@
 
 namespace {
 
-Bytes Picture() {
-  return WpgWriter(1000, 800).End().Data();
-}
 Bytes InvalidFormat() {
   return WpgWriter::HeaderOnly().Record(14, Bytes(7, 0)).End().Data();
-}
-
-const char* const kFileQuestion = "Enter file or device (files will be overwritten) [enter=PRN]: ";
-
-std::string Listed(const std::vector<std::string>& names) {
-  std::string s = "You have marked the following files: \n";
-  for (const std::string& n : names) s += n + "\n";
-  return s + "Do you wish to print this list? Yes (No)\b\b\b\b\b\b\b\b\n";
-}
-
-std::string Lines(const std::vector<std::string>& names) {
-  std::string s;
-  for (const std::string& n : names) s += n + "\r\n";
-  return s;
 }
 
 // Snapshots 0001.png ... in dir: how many there are, each checked for the screen's size.
@@ -62,7 +45,6 @@ const std::string kUsage =
     "Invalid argument\n\nUsage:  GLIMRO <file and/or path> [/S] [/W] [/Dseconds]\n"
     "        /S   Recurse subdirs\n        /D   Change picture after x seconds\n"
     "        /W   Surpress warning messages\n\n";
-const std::string kPrompt = "Enter file name (wildcards ok, enter for ";
 
 const EndCase kEnds[] = {
     {"BadSetting", {{"C:\\PICS"}, {{"GLIMRO_MEMORY", "lots"}}}, "", 2, "GLIMRO_MEMORY"},
