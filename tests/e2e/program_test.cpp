@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 
 #include "tests/support/wpgwriter.h"
@@ -262,3 +263,20 @@ TEST(Program, UnreadableSkippedReadOnlyShown) {
 }
 
 }  // namespace
+
+// The show as a converter: every bundled sample drawn headless into one snapshot each.
+TEST(Program, SamplesConvertedHeadless) {
+  TempTree tree;
+  const Outcome o = RunGlimro(tree, {{"C:\\SAMPLES\\*.WPG", "/D-1"},
+                                     {{"GLIMRO_DRIVES", std::string("C=") + GLIMRO_SOURCE_DIR},
+                                      {"GLIMRO_SNAPSHOTS", tree.Host("out")}}});
+  EXPECT_EQ(o.Code, 0) << o.Err;
+  EXPECT_EQ(o.Out, kBanner);
+  int samples = 0;
+  const std::filesystem::path dir = std::filesystem::path(GLIMRO_SOURCE_DIR) / "samples";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() == ".WPG") ++samples;
+  }
+  EXPECT_GE(samples, 8);
+  EXPECT_EQ(Snapshots(tree, "out", 640, 480), samples);
+}
