@@ -1,12 +1,11 @@
 // The snapshot writer: the framebuffer mapped through its palette and handed to libpng one
 // RGB row at a time. Pictures are mostly flat colour and repeated rows, so every row is
-// filtered against the one above and run-length coded at a low level: several times faster
-// than adaptive filtering at the default level, for somewhat larger files.
+// filtered against the one above and compressed at the fastest level: several times faster
+// than adaptive filtering at the default level, for files not much larger.
 // libpng's error jump stays inside this file.
 #include "platform/video/headless/snapshot.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <string>
@@ -14,7 +13,7 @@
 
 namespace {
 
-constexpr int Compression = 3;
+constexpr int Compression = 1;
 
 // One output row: at the screen's own size straight through the palette, else by the
 // window's mapping rule.
@@ -44,7 +43,6 @@ bool WritePng(FILE* file, const Screen& s, int width, int height, uint8_t* row) 
   png_init_io(png, file);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_compression_level(png, Compression);
-  png_set_compression_strategy(png, Z_RLE);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
