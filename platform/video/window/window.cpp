@@ -228,10 +228,10 @@ bool Open(Screen& s, bool fullScreen) {
   if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w->Handle =
       SDL_CreateWindow("GLIMRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, bw, bh, flags);
-  if (w->Handle) w->Renderer = SDL_CreateRenderer(w->Handle, -1, 0);
-  if (w->Handle && !w->Renderer) {
-    w->Renderer = SDL_CreateRenderer(w->Handle, -1, SDL_RENDERER_SOFTWARE);
-  }
+  // The software renderer first: a 640 x 480 picture needs no GL, and a GL driver's own
+  // threads can fault when another client destroys the window while we present to it.
+  if (w->Handle) w->Renderer = SDL_CreateRenderer(w->Handle, -1, SDL_RENDERER_SOFTWARE);
+  if (w->Handle && !w->Renderer) w->Renderer = SDL_CreateRenderer(w->Handle, -1, 0);
   if (!w->Renderer) {
     CloseWindow(s);
     return false;
