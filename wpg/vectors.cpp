@@ -13,6 +13,13 @@ int16_t ScreenY(const PictureFrame& frame) {
   return static_cast<int16_t>(frame.PointY);
 }
 
+// A width and height, or two radii: two words scaled like a point, without the origin.
+void ReadSize(Pass& pass, uint16_t& w, uint16_t& h) {
+  uint16_t x = ReadWord(pass.reader);
+  uint16_t y = ReadWord(pass.reader);
+  MapPoint(pass.frame, x, y, w, h);
+}
+
 constexpr uint16_t FullCircle = 360;
 constexpr uint16_t PieSliceFlag = 1;
 constexpr uint16_t SectorFlag = 2;
@@ -42,10 +49,8 @@ void DrawRectangle(Pass& pass) {
   ReadPoint(pass);
   int16_t x = ScreenX(pass.frame);
   int16_t y = ScreenY(pass.frame);
-  uint16_t w = ReadWord(pass.reader);
-  uint16_t h = ReadWord(pass.reader);
   uint16_t pw = 0, ph = 0;
-  MapPoint(pass.frame, w, h, pw, ph);
+  ReadSize(pass, pw, ph);
   // The corner stored is the lower left; the rectangle extends right and upwards.
   int16_t x2 = static_cast<int16_t>(x + pw);
   int16_t y2 = static_cast<int16_t>(y - ph);
@@ -76,10 +81,8 @@ void DrawEllipse(Pass& pass) {
   ReadPoint(pass);
   int16_t cx = ScreenX(pass.frame);
   int16_t cy = ScreenY(pass.frame);
-  uint16_t rxUnits = ReadWord(pass.reader);
-  uint16_t ryUnits = ReadWord(pass.reader);
   uint16_t rx = 0, ry = 0;
-  MapPoint(pass.frame, rxUnits, ryUnits, rx, ry);
+  ReadSize(pass, rx, ry);
   ReadWord(pass.reader);  // the rotation angle is not used
   uint16_t start = ReadWord(pass.reader);
   uint16_t end = ReadWord(pass.reader);
