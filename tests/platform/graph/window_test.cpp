@@ -56,26 +56,28 @@ class WindowDisplay : public testing::Test {
     if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xdotool")) {
       GTEST_SKIP() << "Xvfb or xdotool is not installed";
     }
-    // A display number nobody uses: neither its socket nor its lock file exists.
-    for (int n = 60 + getpid() % 200;; ++n) {
-      std::string num = std::to_string(n);
-      if (Exists("/tmp/.X11-unix/X" + num) || Exists("/tmp/.X" + num + "-lock")) continue;
-      display_ = ":" + num;
-      socket_ = "/tmp/.X11-unix/X" + num;
-      break;
-    }
+    // Xvfb picks a free display itself and writes its number to the pipe once it accepts
+    // connections, so tests running side by side never race for a display. No reset when
+    // the last client leaves: a server resetting refuses the next connection for a moment.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     xvfb_ = fork();
     if (xvfb_ == 0) {
+      close(ready[0]);
       std::freopen("/dev/null", "w", stderr);
-      execl("/usr/bin/Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
-            "tcp", static_cast<char*>(nullptr));
+      std::string fd = std::to_string(ready[1]);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
+            "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
+    close(ready[1]);
     ASSERT_GT(xvfb_, 0);
-    for (int i = 0; i < 100 && !Exists(socket_); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(Exists(socket_)) << "Xvfb did not start on " << display_;
+    std::string number;
+    char c;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    display_ = ":" + number;
     setenv("DISPLAY", display_.c_str(), 1);
     IgnoreSystemLeaks(true);
     ignoring_ = true;
@@ -118,7 +120,7 @@ class WindowDisplay : public testing::Test {
     return got;
   }
 
-  std::string display_, socket_;
+  std::string display_;
   pid_t xvfb_ = -1;
   bool ignoring_ = false;
   std::unique_ptr<GraphState> g_;
