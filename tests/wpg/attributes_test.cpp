@@ -162,6 +162,16 @@ INSTANTIATE_TEST_SUITE_P(Widths, Thickness, testing::ValuesIn(kThickness),
                            return std::string(info.param.Name);
                          });
 
+TEST(Thickness, UsesTheHorizontalScaleOnTallPixels) {
+  TestPicture t(Adapter::Ega);
+  // ScaleX 1 and ScaleY about 1.88: width 3 is thickness 3, not 3 / 2.
+  LoadData(t, LineData(1, 4, 3), 619, 329);
+  ASSERT_NEAR(t.frame.ScaleX, 1.0, 1e-9);
+  ASSERT_NEAR(t.frame.ScaleY, 1.8807, 1e-4);
+  SetLineAttributes(t.pass);
+  EXPECT_EQ(t.graph.LineThickness, 3);
+}
+
 struct LineColourCase {
   const char* Name;
   Adapter Display;

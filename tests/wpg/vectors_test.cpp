@@ -133,6 +133,38 @@ TEST(Rectangle, ZeroWidthIsAVerticalLine) {
   EXPECT_EQ(LitPixels(t), 31);
 }
 
+// EGA pixels are taller than wide: a 619 x 329 picture has ScaleX 1 and ScaleY about 1.88,
+// so a size pair mapped on the wrong axis lands elsewhere. WPG y 0 lies on screen row 262.
+void ShowOnEga(TestPicture& t, const Bytes& records) {
+  Show(t, records, true, 619, 329);
+  ASSERT_NEAR(t.frame.ScaleX, 1.0, 1e-9);
+  ASSERT_NEAR(t.frame.ScaleY, 1.8807, 1e-4);
+  ASSERT_EQ(t.frame.OriginY + t.frame.PixelHeight, 262);
+}
+
+TEST(Rectangle, WidthScalesByScaleXAndHeightByScaleY) {
+  TestPicture t(Adapter::Ega);
+  // Corner (100, 40) at screen (110, 241); 50 wide is 50 pixels, 60 high is 32.
+  ShowOnEga(t, Cat({SolidFill4(), Rec(RectangleType, Words({100, 40, 50, 60})), End()}));
+  EXPECT_EQ(t.Area(109, 225, 53, 1), ".F" + std::string(49, '4') + "F.\n");
+  std::string column = ".\nF\n";
+  for (int y = 210; y <= 240; ++y) column += "4\n";
+  EXPECT_EQ(t.Area(125, 208, 1, 35), column + "F\n.\n");
+}
+
+TEST(Ellipse, RadiiScaleByTheirOwnAxis) {
+  TestPicture t(Adapter::Ega);
+  // Centre (300, 100) at screen (310, 209); radii 100 and 60 become 100 and 32 pixels.
+  ShowOnEga(t,
+            Cat({SolidFill4(), Rec(EllipseType, Words({300, 100, 100, 60, 0, 0, 360, 0})), End()}));
+  EXPECT_EQ(t.Pixel(410, 209), 15);
+  EXPECT_EQ(t.Pixel(411, 209), 0);
+  EXPECT_EQ(t.Pixel(310, 177), 15);
+  EXPECT_EQ(t.Pixel(310, 176), 0);
+  EXPECT_EQ(t.Pixel(310, 241), 15);
+  EXPECT_EQ(t.Pixel(310, 242), 0);
+}
+
 TEST(Polygon, OneVertexIsGivenTwiceAndOutlinedInColourZero) {
   TestPicture t;
   // The background bar stays (colour 15), so the colour-0 outline shows.
