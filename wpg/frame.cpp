@@ -16,8 +16,10 @@ constexpr uint16_t FirstAfterStart = 24;  // the record after the usual 8-byte S
 constexpr uint32_t ScanLimit = 10000;     // headers beyond this offset are not looked at
 constexpr int Margin = 10;
 
+// The nearest integer, halves upwards (the values are never negative). Adding 0.5 first
+// would round the double just below a half up as well.
 double RoundUp(double v) {
-  return std::floor(v + 0.5);
+  return std::round(v);
 }
 
 // One record header read straight from FileBuffer at pos, without the reader and without

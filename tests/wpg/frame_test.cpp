@@ -2,6 +2,8 @@
 // background bar and the mapping of points.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/support/harness.h"
 
 namespace {
@@ -134,6 +136,8 @@ const MapCase kMapCases[] = {
     // 65535 / (65535 / 65541) is 65541: 5 in 16 bits, but outside the extent.
     {"QuotientPast16Bits", 65535.0 / 65541.0, 600, 65535, 0, 0, 0},
     {"NarrowPictureFarRight", 100.0 / 619.0, 619, 60000, 0, 0, 0},
+    // 3 / (6 + 1 ulp) is the double just below 0.5: nearest is 0, though adding 0.5 gives 1.
+    {"HairBelowHalfRoundsDown", std::nextafter(6.0, 7.0), 600, 3, 3, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MapPointCase, testing::ValuesIn(kMapCases),
