@@ -229,6 +229,18 @@ TEST(BitmapRepeat, CountZeroChangesNothing) {
   EXPECT_EQ(NextType(t), EndType);
 }
 
+TEST(BitmapRepeat, AtTheTopCopiesTheCaptionRowAbove) {
+  TestPicture t;
+  const Bytes rows = Cat({Bytes{0x00, 2}, Literal({0x81})});
+  t.LoadRecords(100, 100, Cat({Rec(11, BitmapData(8, 3, 1, rows)), EndRec()}));
+  for (int x = 0; x <= 639; x += 3) PutPixel(t.graph, x, 9, x % 16);
+  DrawNext(t);
+  for (int y = 9; y <= 11; ++y)
+    for (int x = 0; x <= 639; ++x) ASSERT_EQ(t.Pixel(x, y), x % 3 ? 0 : x % 16) << x << ", " << y;
+  EXPECT_EQ(t.Area(314, 12, 10, 1, 15), ".#......#.\n");
+  EXPECT_EQ(NextType(t), EndType);
+}
+
 TEST(BitmapRepeat, NearTheBottomIsClampedAndNeverScrolls) {
   TestPicture t;
   // Row 1 at y = 10, copies to y = 464, then 255 more from y = 465: only 15 fit.
@@ -255,9 +267,8 @@ struct ScrollCase {
 };
 
 const ScrollCase kScrollCases[] = {
-    {"Vga", Adapter::Vga, 7, 315},
-    {"Ega", Adapter::Ega, 7, 315},
-    {"Herc", Adapter::Herc, 6, 355},
+    {"Vga", Adapter::Vga, 7, 315}, {"Ega", Adapter::Ega, 7, 315},   {"Herc", Adapter::Herc, 6, 355},
+    {"Cga", Adapter::Cga, 7, 315}, {"Mcga", Adapter::Mcga, 7, 315},
 };
 
 class BitmapScroll : public testing::TestWithParam<ScrollCase> {};
@@ -413,6 +424,16 @@ TEST(BitmapRecord, BitmapPastOffset10000PaintsTheBackgroundOnlyOnTheFirstPass) {
   ASSERT_TRUE(t.Draw());
   EXPECT_EQ(t.Pixel(320, 400), 0);
   EXPECT_EQ(RowByte(t, 315, 10), 0xFF);
+}
+
+// No pixels to a row: RowStartX is GetMaxX div 2 and every pixel ends its row.
+TEST(BitmapRecord, WidthZeroPutsEachPixelOnARowOfItsOwn) {
+  TestPicture t;
+  t.LoadRecords(100, 100, Cat({Rec(11, BitmapData(0, 3, 1, Literal({0xA0}))), EndRec()}));
+  Paint(t.graph, 319, 10, 320, 18, 5);
+  DrawNext(t);
+  EXPECT_EQ(t.Area(319, 10, 2, 9), "F5\n.5\nF5\n.5\n.5\n.5\n.5\n.5\n55\n");
+  EXPECT_EQ(NextType(t), EndType);  // the opcode is done whole: 8 rows for a height of 3
 }
 
 class UnsupportedDepth : public testing::TestWithParam<uint16_t> {};
