@@ -2,7 +2,8 @@
 // and PieSlice. The outline comes from the midpoint rule with integer decision variables,
 // walked over one quadrant and mirrored into the other three; it is always solid. A pixel
 // belongs to an angle span by its parametric angle atan2((cy - y) * rx, (x - cx) * ry),
-// tested with cross products against the span's end directions, exact at multiples of 90.
+// tested with cross products against the span's end directions, exact on the axes and
+// diagonals.
 #include <algorithm>
 #include <cmath>
 
@@ -19,18 +20,42 @@ long long Radius(int r) {
   return std::min<long long>(std::abs(static_cast<long long>(r)), MaxRadius);
 }
 
-// The direction of an angle in degrees, exact at multiples of 90.
+// The direction of an angle in degrees: its part within the quadrant, turned by whole
+// quarters, so the four quadrants are exact mirrors. Exact where exactness decides a pixel:
+// on the axes, on the diagonals (equal parts, so a pixel with equal parts lies on a span's
+// edge), and where the cosine or sine is one half (a half rounds away from zero).
 void Direction(long long degrees, double& c, double& s) {
   const long long a = ((degrees % 360) + 360) % 360;
-  constexpr double Axis[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-  if (a % 90 == 0) {
-    c = Axis[a / 90][0];
-    s = Axis[a / 90][1];
-    return;
+  const long long within = a % 90;
+  double c0, s0;
+  if (within == 0) {
+    c0 = 1;
+    s0 = 0;
+  } else if (within == 30 || within == 60) {
+    const double half = 0.5, root = std::sqrt(3.0) / 2;
+    c0 = within == 30 ? root : half;
+    s0 = within == 30 ? half : root;
+  } else if (within == 45) {
+    c0 = s0 = std::sqrt(0.5);
+  } else {
+    const double r = static_cast<double>(within) * M_PI / 180.0;
+    c0 = std::cos(r);
+    s0 = std::sin(r);
   }
-  const double r = static_cast<double>(a) * M_PI / 180.0;
-  c = std::cos(r);
-  s = std::sin(r);
+  switch (a / 90) {
+    case 0:
+      c = c0, s = s0;
+      break;
+    case 1:
+      c = -s0, s = c0;
+      break;
+    case 2:
+      c = -c0, s = -s0;
+      break;
+    default:
+      c = s0, s = -c0;
+      break;
+  }
 }
 
 // An angle span from start to end, counter-clockwise. Start and end are taken modulo 360

@@ -202,4 +202,52 @@ TEST(Ellipse, FlatEllipseReachesItsTips) {
   EXPECT_EQ(GetPixel(*g, 19, 2), 0);
 }
 
+// A diagonal pixel of a circle has the angle 45, 135, 225 or 315 exactly: it lies in the
+// arc ending there as well as in the arc starting there.
+TEST(Ellipse, DiagonalPixelsBelongToBothArcsTheyBound) {
+  int diagonals = 0;
+  for (int r = 1; r <= 60; ++r) {
+    auto whole = MakeGraph();
+    Ellipse(*whole, 100, 100, 0, 360, r, r);
+    for (int m = 0; m < 4; ++m) {
+      const int angle = 45 + 90 * m;
+      const int sx = m == 0 || m == 3 ? 1 : -1, sy = m < 2 ? -1 : 1;
+      for (int d = 1; d <= r; ++d) {
+        if (GetPixel(*whole, 100 + sx * d, 100 + sy * d) == 0) continue;
+        ++diagonals;
+        auto before = MakeGraph();
+        auto after = MakeGraph();
+        Ellipse(*before, 100, 100, angle - 45, angle, r, r);
+        Ellipse(*after, 100, 100, angle, angle + 45, r, r);
+        EXPECT_EQ(GetPixel(*before, 100 + sx * d, 100 + sy * d), 15) << r << " at " << angle;
+        EXPECT_EQ(GetPixel(*after, 100 + sx * d, 100 + sy * d), 15) << r << " at " << angle;
+      }
+    }
+  }
+  EXPECT_GT(diagonals, 20);
+}
+
+// Sector's radii end at (cx + round(rx cos a), cy - round(ry sin a)) with the halves of
+// cos 60 and sin 30 rounded away from zero. With an empty fill on a blank screen the sector
+// is its arc and its two radii alone.
+TEST(Sector, RadiiEndsRoundExactHalvesAwayFromZero) {
+  struct End {
+    int Angle, Dx, Dy;  // for rx = ry = 7: 7 cos a and 7 sin a rounded
+  };
+  const End ends[] = {{30, 6, 4},    {60, 4, 6},    {120, -4, 6}, {150, -6, 4},
+                      {210, -6, -4}, {240, -4, -6}, {300, 4, -6}, {330, 6, -4}};
+  for (const End& e : ends) {
+    auto sector = MakeGraph();
+    auto parts = MakeGraph();
+    SetFillStyle(*sector, EmptyFill, 0);
+    Sector(*sector, 50, 50, e.Angle, e.Angle + 90, 7, 7);
+    Ellipse(*parts, 50, 50, e.Angle, e.Angle + 90, 7, 7);
+    Line(*parts, 50, 50, 50 + e.Dx, 50 - e.Dy);
+    Line(*parts, 50, 50, 50 - e.Dy, 50 - e.Dx);  // a + 90: (-sin a, cos a)
+    EXPECT_TRUE(SameScreen(*sector, *parts)) << e.Angle << "\n"
+                                             << Area(*sector, 40, 40, 21, 21) << "\n"
+                                             << Area(*parts, 40, 40, 21, 21);
+  }
+}
+
 }  // namespace
