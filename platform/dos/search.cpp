@@ -37,16 +37,23 @@ int SearchFirst(const std::string& pattern, uint8_t attr, SearchState& search, F
   code = ListDirectory(drive->Host, host, entries);
   if (code != DosOk) return code;
   const std::string& name = p.Parts.back();
-  bool exact = !HasWildcards(name);
+  const bool exact = !HasWildcards(name);
   if (p.Parts.size() > 1 && (attr & AttrDirectory)) {
     for (const char* dots : {".", ".."}) {
       if (MatchPattern(name, dots)) search.Entries.push_back({dots, AttrDirectory});
     }
   }
+  // A plain name names one entry, as a path component does: by its 8.3 name, or failing
+  // that by its host name. Only a name that names none is matched as a DOS search matches
+  // it, cut to 8.3.
+  if (const DirEntry* e = exact ? FindEntry(entries, name) : nullptr) {
+    if (Wanted(e->Attr, attr)) search.Entries.push_back({e->Short, e->Attr});
+    return SearchNext(search, found);
+  }
   for (const DirEntry& e : entries) {
-    if (!Wanted(e.Attr, attr)) continue;
-    bool match = MatchPattern(name, e.Short) || (exact && UpperAscii(e.Host) == UpperAscii(name));
-    if (match) search.Entries.push_back({e.Short, e.Attr});
+    if (Wanted(e.Attr, attr) && MatchPattern(name, e.Short)) {
+      search.Entries.push_back({e.Short, e.Attr});
+    }
   }
   return SearchNext(search, found);
 }

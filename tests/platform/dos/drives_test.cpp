@@ -85,6 +85,25 @@ TEST_F(Drives, DirectoryNamedWithoutWildcardsIsFound) {
   EXPECT_EQ(SearchAll("C:\\PICS\\LONGFILENAME.WPG", 0, code), "LONGFI~1.WPG:0");
 }
 
+// A name without wildcards names one entry: its 8.3 name first, the host name only when
+// no 8.3 name answers. a.wpg (A~1.WPG) must not answer to A.WPG, which a.WPG's twin holds.
+TEST_F(Drives, NameWithoutWildcardsFindsOneEntry) {
+  t.File("PICS/a.wpg", "twin");
+  t.File("PICS/LongFileName.txt", "1");
+  t.File("PICS/longfilename.TXT", "2");
+  int code = -1;
+  EXPECT_EQ(SearchAll("C:\\PICS\\A.WPG", AttrDirectory, code), "A.WPG:0");
+  EXPECT_EQ(SearchAll("C:\\PICS\\a.wpg", 0, code), "A.WPG:0");
+  EXPECT_EQ(SearchAll("C:\\PICS\\A~1.WPG", 0, code), "A~1.WPG:0");
+  // Two long names alike but for case: the host name picks the first in listing order.
+  EXPECT_EQ(SearchAll("C:\\PICS\\longfilename.txt", 0, code), "LONGFI~1.TXT:0");
+  // A long name that names no entry is cut to 8.3, as DOS cuts a search name.
+  EXPECT_EQ(SearchAll("C:\\PICS\\B.WPGXYZ", 0, code), "B.WPG:0");
+  // A directory answers only to a mask with the directory bit.
+  EXPECT_EQ(SearchAll("C:\\PICS\\SUB", 0, code), "");
+  EXPECT_EQ(code, DosNoMoreEntries);
+}
+
 TEST_F(Drives, ExpandPathGivesTheCanonicalForm) {
   EXPECT_EQ(ExpandPath("c:\\pics\\longfilename.wpg"), "C:\\PICS\\LONGFI~1.WPG");
   EXPECT_EQ(ExpandPath("C:\\PICS\\LONGFI~1.WPG"), "C:\\PICS\\LONGFI~1.WPG");
