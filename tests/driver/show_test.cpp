@@ -214,6 +214,63 @@ TEST_P(HeaderTest, ComparesSixteenBytes) {
 INSTANTIATE_TEST_SUITE_P(Headers, HeaderTest, testing::ValuesIn(kHeaderCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The screen as each wait finds it: the clock's first reading of a wait copies it.
+const Screen* watchedScreen = nullptr;
+std::vector<std::vector<uint8_t>> screensAtWaits;
+
+int32_t ScreenCopyingClock() {
+  if (clockCalls++ % 2 == 0) {
+    const Screen& s = *watchedScreen;
+    screensAtWaits.emplace_back(s.Pixels, s.Pixels + s.Width * s.Height);
+  }
+  return 100;
+}
+
+// A VGA screen after GraphDefaults and ClearDevice with text at the top left, and over at
+// (0, 0) after it.
+std::vector<uint8_t> TextScreen(const std::string& text, const std::string& over = "") {
+  auto g = std::make_unique<GraphState>();
+  InitHeadlessGraph(*g, Adapter::Vga);
+  GraphDefaults(*g);
+  ClearDevice(*g);
+  OutText(*g, text.c_str(), static_cast<int>(text.size()));
+  if (!over.empty()) OutTextXY(*g, 0, 0, over.c_str(), static_cast<int>(over.size()));
+  const Screen& s = g->screen;
+  return {s.Pixels, s.Pixels + s.Width * s.Height};
+}
+
+std::vector<uint8_t> TopRows(const std::vector<uint8_t>& pixels, int rows) {
+  return {pixels.begin(), pixels.begin() + 640 * rows};
+}
+
+TEST_F(Show, TextsAtTheTopLeftOfTheScreen) {
+  tree.File("A.WPG", Picture());
+  tree.File("B.WPG", {1, 2, 3});
+  tree.File("C.WPG", WpgWriter::HeaderOnly().Record(14, Bytes(7, 0)).End().Data());
+  Select("C:\\*.WPG");
+  watchedScreen = &run->graph.screen;
+  screensAtWaits.clear();
+  Keys().Clock = ScreenCopyingClock;
+  Script("xxx");
+  RunShow(*run);
+  ASSERT_EQ(screensAtWaits.size(), 3u);
+  // The caption's row of characters; the picture lies below the 10-pixel margin.
+  EXPECT_TRUE(TopRows(screensAtWaits[0], 8) ==
+              TopRows(TextScreen("File: C:\\A.WPG Press a key for next, ESC to exit."), 8));
+  EXPECT_TRUE(screensAtWaits[1] == TextScreen("B.WPG is not a WPG file, press any key."));
+  EXPECT_TRUE(screensAtWaits[2] == TextScreen("C.WPG is an invalid format"));
+
+  // Without warnings the message has no wait and "Please wait." is drawn over it.
+  run->options.ShowWarnings = false;
+  run->LastKey = 0;
+  Select("C:\\C.WPG");
+  RunShow(*run);
+  EXPECT_EQ(screensAtWaits.size(), 3u);
+  const Screen& s = run->graph.screen;
+  EXPECT_TRUE(std::vector<uint8_t>(s.Pixels, s.Pixels + s.Width * s.Height) ==
+              TextScreen("C.WPG is an invalid format", "Please wait."));
+}
+
 TEST_F(Show, VThreeTimesDrawsFourTimes) {
   tree.File("A.WPG", Picture());
   Select("C:\\A.WPG");
