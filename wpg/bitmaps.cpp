@@ -32,9 +32,16 @@ struct BitmapDecoder {
   int ScrollBand = 1;
   int MaxX = 0;
   int MaxY = 0;
-  uint8_t ValueMask = 0;     // 2 to the power BitmapDepth, minus 1
-  bool BandFits = false;     // a band of ScrollBand + 1 rows fits the ImageBuffer
-  bool RowFits = false;      // one whole row fits the ImageBuffer
+  uint8_t ValueMask = 0;  // 2 to the power BitmapDepth, minus 1
+  bool BandFits = false;  // a band of ScrollBand + 1 rows fits the ImageBuffer
+  bool RowFits = false;   // one whole row fits the ImageBuffer
+  // The screen columns that the bitmap's pixels can reach. Once every pixel outside them
+  // on rows TopRow to MaxY is 0, a scroll step moves and clears only these columns: the
+  // rest would move zeros onto zeros.
+  int ColumnLeft = 0;
+  int ColumnRight = 0;
+  bool OutsideClear = false;
+  int StepsToLook = 0;       // scroll steps until the outside is looked at again
   int16_t Colour[256] = {};  // what each pixel value draws, or NoPixel
 };
 
@@ -54,22 +61,43 @@ int ChooseColour(const BitmapDecoder& d, const Pass& pass, uint32_t v) {
   return NoPixel;
 }
 
+bool OutsideIsClear(const BitmapDecoder& d, const GraphState& g) {
+  for (int y = TopRow; y <= d.MaxY; ++y) {
+    for (int x = 0; x < d.ColumnLeft; ++x)
+      if (GetPixel(g, x, y) != 0) return false;
+    for (int x = d.ColumnRight + 1; x <= d.MaxX; ++x)
+      if (GetPixel(g, x, y) != 0) return false;
+  }
+  return true;
+}
+
 // Moves rows TopRow + ScrollBand to MaxY up by ScrollBand, in bands from the top down
 // (each band is ScrollBand + 1 rows, overlapping the next by one). The last band reaches
 // below the screen; the ScrollBand rows left at the bottom are then cleared to colour 0.
+// From the first step on, what the decoder writes outside its columns comes from rows
+// TopRow to MaxY: a step moves them and clears, and a repeat copies the row above
+// BitmapY, which no longer goes above MaxY - ScrollBand - 1. So once the outside is clear
+// it stays clear, and a thin bitmap scrolls only its columns. Until then the outside is
+// looked at on the first step and again each time every row has been replaced.
 void ScrollStep(BitmapDecoder& d, Pass& pass) {
   GraphState& g = pass.graph;
   const int band = d.ScrollBand;
+  if (!d.OutsideClear && d.StepsToLook-- == 0) {
+    d.OutsideClear = OutsideIsClear(d, g);
+    d.StepsToLook = (d.MaxY - TopRow) / band;
+  }
+  const int left = d.OutsideClear ? d.ColumnLeft : 0;
+  const int right = d.OutsideClear ? d.ColumnRight : d.MaxX;
   if (d.BandFits) {
     for (int l = band + TopRow; l <= d.MaxY; l += band) {
-      GetImage(g, 0, l, d.MaxX, l + band, pass.store.ImageBuffer);
-      PutImage(g, 0, l - band, pass.store.ImageBuffer, CopyPut);
+      GetImage(g, left, l, right, l + band, pass.store.ImageBuffer);
+      PutImage(g, left, l - band, pass.store.ImageBuffer, CopyPut);
     }
   }
   int clearFrom = d.MaxY - band + 1;
   if (clearFrom < TopRow) clearFrom = TopRow;
   for (int y = clearFrom; y <= d.MaxY; ++y)
-    for (int x = 0; x <= d.MaxX; ++x) PutPixel(g, x, y, 0);
+    for (int x = left; x <= right; ++x) PutPixel(g, x, y, 0);
   d.BitmapY -= band;
 }
 
@@ -119,6 +147,10 @@ void SetUp(BitmapDecoder& d, const Pass& pass) {
   d.RowStartX = maxX > d.RowPixels ? static_cast<int32_t>((maxX - d.RowPixels) / 2) : 0;
   d.RowEndX = d.RowStartX + static_cast<int32_t>(d.RowPixels);
   d.BitmapX = d.RowStartX;
+  // A row of no pixels still draws each pixel at RowStartX.
+  const int32_t lastX = d.RowEndX > d.RowStartX ? d.RowEndX - 1 : d.RowStartX;
+  d.ColumnLeft = d.RowStartX;
+  d.ColumnRight = lastX < d.MaxX ? lastX : d.MaxX;
   d.ValueMask = static_cast<uint8_t>((1u << d.BitmapDepth) - 1);
   for (uint32_t v = 0; v <= d.ValueMask; ++v)
     d.Colour[v] = static_cast<int16_t>(ChooseColour(d, pass, v));

@@ -320,6 +320,56 @@ TEST(BitmapScrollTall, ScreenShowsTheLastRowsInOrder) {
   EXPECT_EQ(NextType(t), EndType);
 }
 
+// Pixels drawn before the bitmap, outside its columns, move with every step: up by 7 a
+// step until they pass row 17, where the next step covers them.
+TEST(BitmapScrollTall, PixelsBesideTheBitmapMoveWithEveryStep) {
+  TestPicture t;
+  const int steps = 61, total = 469 + 7 * (steps - 1);  // ends on a step
+  t.LoadRecords(
+      100, 100,
+      Cat({Rec(11, BitmapData(8, static_cast<uint16_t>(total), 1, Ones(total))), EndRec()}));
+  PutPixel(t.graph, 100, 400, 9);  // gone after 56 steps
+  PutPixel(t.graph, 600, 479, 9);  // only the first step takes the bottom row
+  DrawNext(t);
+  for (int y = 0; y <= 479; ++y) {
+    ASSERT_EQ(t.Pixel(100, y), 0) << "row " << y;
+    ASSERT_EQ(t.Pixel(600, y), y == 479 - 7 * steps ? 9 : 0) << "row " << y;
+    ASSERT_EQ(RowByte(t, 315, y), y >= 10 && y < 472 ? 0xFF : 0) << "row " << y;
+  }
+  EXPECT_EQ(NextType(t), EndType);
+}
+
+// The row's last column is blank until the first step and drawn after it: it scrolls with
+// the rest.
+TEST(BitmapScrollTall, ColumnFirstDrawnAfterAStepScrollsToo) {
+  TestPicture t;
+  const int total = 469 + 7 * 10 + 3;  // 11 steps, then rows 472 to 474
+  // 469 rows of 0xFE in runs of 127, 127, 127 and 88, then 73 rows of 0x01.
+  const Bytes rows = {0xFF, 0xFE, 0xFF, 0xFE, 0xFF, 0xFE, 0xD8, 0xFE, 0xC9, 0x01};
+  t.LoadRecords(100, 100,
+                Cat({Rec(11, BitmapData(8, static_cast<uint16_t>(total), 1, rows)), EndRec()}));
+  DrawNext(t);
+  for (int y = 10; y <= 479; ++y) {
+    const int row = total - (474 - y);  // the bitmap row shown at y
+    ASSERT_EQ(RowByte(t, 315, y), y > 474 ? 0 : row <= 469 ? 0xFE : 0x01) << "row " << y;
+  }
+  EXPECT_EQ(NextType(t), EndType);
+}
+
+// A zero-width bitmap draws in the one column GetMaxX div 2; its scroll steps clear it.
+TEST(BitmapScrollTall, WidthZeroScrollsItsOneColumn) {
+  TestPicture t;
+  // 1000 one-pixel rows: 469 fill rows 10 to 478, then 76 steps and 6 rows from 472.
+  t.LoadRecords(100, 100, Cat({Rec(11, BitmapData(0, 1000, 1, Ones(125))), EndRec()}));
+  DrawNext(t);
+  for (int y = 10; y <= 479; ++y) {
+    ASSERT_EQ(t.Pixel(319, y), y <= 477 ? 15 : 0) << "row " << y;
+    ASSERT_EQ(t.Pixel(318, y), 0) << "row " << y;
+    ASSERT_EQ(t.Pixel(320, y), 0) << "row " << y;
+  }
+  EXPECT_EQ(NextType(t), EndType);
+}
+
 // ---- Where decoding stops. ----
 
 TEST(BitmapEnd, RunPastTheLastRowIsDrawnWholeAndTheNextHeaderFollows) {
