@@ -81,8 +81,14 @@ struct GraphState {
   int X = 0, Y = 0;  // current position
 
   // Scratch of the polygon filler: fixed storage, never allocated while drawing.
+  struct PolyEdge {
+    int32_t Top, Bottom;      // rows of the upper and the lower end
+    int32_t X, Rest;          // on the current row the edge is at X + Rest / Rows exactly
+    int32_t StepX, StepRest;  // what one row down adds to X and to Rest
+    int32_t Rows;             // Bottom - Top, at least 1
+  };
+  PolyEdge Edges[MaxPolyPoints];        // the sloped edges by their top row
   int32_t EdgeX[MaxPolyPoints];         // a row's crossings
-  uint32_t EdgeOrder[MaxPolyPoints];    // the edges by their top row
   uint32_t ActiveEdges[MaxPolyPoints];  // the edges that meet the current row
 };
 

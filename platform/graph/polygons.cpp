@@ -1,6 +1,8 @@
 // Polygons: DrawPoly's open outline and FillPoly's even-odd fill. The fill works row by
-// row over an active edge list; the edge order, the active edges and a row's crossings are
-// kept in GraphState, so no count up to MaxPolyPoints needs more than that fixed storage.
+// row over an active edge list: each sloped edge is set up once with its crossing as a
+// whole part and an exact remainder, which every row advances by addition alone. The
+// edges, the active list and a row's crossings are kept in GraphState, so no count up to
+// MaxPolyPoints needs more than that fixed storage.
 #include <algorithm>
 
 #include "platform/graph/graph.h"
@@ -8,77 +10,88 @@
 
 namespace {
 
+using PolyEdge = GraphState::PolyEdge;
+
 // Floor division for a positive divisor.
 long long FloorDiv(long long num, long long den) {
   const long long q = num / den;
   return q * den > num ? q - 1 : q;
 }
 
-struct Edge {
-  const GraphPoint* Lo;  // the end with the smaller y
-  const GraphPoint* Hi;
-};
-
-Edge EdgeAt(uint32_t count, const GraphPoint* points, uint32_t i) {
-  const GraphPoint* p = &points[i];
-  const GraphPoint* q = &points[i + 1 == count ? 0 : i + 1];
-  return p->Y < q->Y ? Edge{p, q} : Edge{q, p};
+// Puts the edge on row y (Top <= y <= Bottom): its crossing x = lo.X + (y - Top) * dx / Rows,
+// kept as X + Rest / Rows with 0 <= Rest < Rows.
+void StartEdge(PolyEdge& e, int loX, int dx, long long y) {
+  const long long num = (y - e.Top) * static_cast<long long>(dx);
+  const long long q = FloorDiv(num, e.Rows);
+  e.X = static_cast<int32_t>(loX + q);
+  e.Rest = static_cast<int32_t>(num - q * e.Rows);
 }
 
-// Fills row y from the edges that meet it: every pixel strictly inside by the even-odd
-// rule, and every pixel lying exactly on an edge.
-void FillPolyRow(GraphState& g, uint32_t count, const GraphPoint* points, uint32_t active,
-                 long long y) {
-  uint32_t n = 0;
-  for (uint32_t k = 0; k < active; ++k) {
-    const Edge e = EdgeAt(count, points, g.ActiveEdges[k]);
-    // The edge meets the row at x = lo.X + num / den, exactly.
-    const long long num = (y - e.Lo->Y) * static_cast<long long>(e.Hi->X - e.Lo->X);
-    const long long den = e.Hi->Y - e.Lo->Y;
-    const long long q0 = FloorDiv(num, den);
-    const long long x = e.Lo->X + q0;
-    const bool exact = q0 * den == num;
-    if (exact) FillSpan(g, y, x, x);
-    // Crossings count for lo.Y <= y < hi.Y, so a vertex between two edges counts once.
-    // They are kept doubled: 2x for one on a pixel, 2x + 1 for one between x and x + 1,
-    // which orders them as exactly as the pixels need.
-    if (y < e.Hi->Y) g.EdgeX[n++] = static_cast<int32_t>(2 * x + (exact ? 0 : 1));
-  }
-  std::sort(g.EdgeX, g.EdgeX + n);
-  for (uint32_t k = 0; k + 1 < n; k += 2) {
-    FillSpan(g, y, FloorDiv(g.EdgeX[k] + 1, 2), FloorDiv(g.EdgeX[k + 1], 2));
-  }
-}
-
-// Fills the rows top to bottom with an active edge list: edges join it at their top row
-// (sorted once) and leave it after their bottom row, so each row looks only at the edges
-// that meet it. A horizontal edge fills its own pixels once.
-void FillPolyRows(GraphState& g, uint32_t count, const GraphPoint* points, int top, int bottom) {
+// Gathers the sloped edges that meet rows top to bottom, sorted by their top row, and fills
+// the horizontal ones, whose pixels all lie on an edge. Returns the number gathered.
+uint32_t GatherEdges(GraphState& g, uint32_t count, const GraphPoint* points, int top, int bottom) {
   uint32_t edges = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    const Edge e = EdgeAt(count, points, i);
-    if (e.Lo->Y == e.Hi->Y) {
-      if (e.Lo->Y >= top && e.Lo->Y <= bottom)
-        FillSpan(g, e.Lo->Y, std::min(e.Lo->X, e.Hi->X), std::max(e.Lo->X, e.Hi->X));
-    } else if (e.Hi->Y >= top && e.Lo->Y <= bottom) {
-      g.EdgeOrder[edges++] = i;
+    const GraphPoint& p = points[i];
+    const GraphPoint& q = points[i + 1 == count ? 0 : i + 1];
+    const GraphPoint& lo = p.Y < q.Y ? p : q;
+    const GraphPoint& hi = p.Y < q.Y ? q : p;
+    if (lo.Y == hi.Y) {
+      if (lo.Y >= top && lo.Y <= bottom) FillSpan(g, lo.Y, std::min(p.X, q.X), std::max(p.X, q.X));
+      continue;
     }
+    if (hi.Y < top || lo.Y > bottom) continue;
+    PolyEdge& e = g.Edges[edges++];
+    e.Top = lo.Y;
+    e.Bottom = hi.Y;
+    e.Rows = hi.Y - lo.Y;
+    const int dx = hi.X - lo.X;
+    e.StepX = static_cast<int32_t>(FloorDiv(dx, e.Rows));
+    e.StepRest = dx - e.StepX * e.Rows;
+    StartEdge(e, lo.X, dx, std::max<int>(lo.Y, top));
   }
-  std::sort(g.EdgeOrder, g.EdgeOrder + edges, [&](uint32_t a, uint32_t b) {
-    return EdgeAt(count, points, a).Lo->Y < EdgeAt(count, points, b).Lo->Y;
-  });
+  std::sort(g.Edges, g.Edges + edges,
+            [](const PolyEdge& a, const PolyEdge& b) { return a.Top < b.Top; });
+  return edges;
+}
+
+// Fills the rows top to bottom: edges join the active list at their top row (or at the top
+// row filled) and leave it after their bottom row. On each row an edge that goes on below
+// adds its crossing, which counts for Top <= y < Bottom so that a vertex between two edges
+// counts once; an edge ending on the row adds only its end pixel. Crossings are kept
+// doubled: 2x for one on a pixel, 2x + 1 for one between x and x + 1, which orders them as
+// exactly as the pixels need. Between each odd-numbered crossing and the next lie the
+// pixels strictly inside; a crossing on a pixel is an end of such a span, so every pixel
+// on a sloped edge is filled too.
+void FillPolyRows(GraphState& g, uint32_t edges, int top, int bottom) {
   uint32_t next = 0, active = 0;
-  for (int y = top; y <= bottom; ++y) {
-    while (next < edges && EdgeAt(count, points, g.EdgeOrder[next]).Lo->Y <= y)
-      g.ActiveEdges[active++] = g.EdgeOrder[next++];
-    uint32_t kept = 0;
+  for (long long y = top; y <= bottom; ++y) {
+    if (active == 0) {
+      if (next == edges) break;
+      y = std::max<long long>(y, g.Edges[next].Top);  // no edge meets the rows between
+    }
+    while (next < edges && g.Edges[next].Top <= y) g.ActiveEdges[active++] = next++;
+    uint32_t n = 0, kept = 0;
     for (uint32_t k = 0; k < active; ++k) {
-      if (EdgeAt(count, points, g.ActiveEdges[k]).Hi->Y >= y)
-        g.ActiveEdges[kept++] = g.ActiveEdges[k];
+      PolyEdge& e = g.Edges[g.ActiveEdges[k]];
+      if (y == e.Bottom) {
+        FillSpan(g, y, e.X, e.X);
+        continue;
+      }
+      g.EdgeX[n++] = 2 * e.X + (e.Rest != 0 ? 1 : 0);
+      e.X += e.StepX;
+      e.Rest += e.StepRest;
+      if (e.Rest >= e.Rows) {
+        e.Rest -= e.Rows;
+        ++e.X;
+      }
+      g.ActiveEdges[kept++] = g.ActiveEdges[k];
     }
     active = kept;
-    if (active == 0 && next == edges) break;
-    FillPolyRow(g, count, points, active, y);
+    std::sort(g.EdgeX, g.EdgeX + n);
+    for (uint32_t k = 0; k + 1 < n; k += 2) {
+      FillSpan(g, y, (g.EdgeX[k] + 1) >> 1, g.EdgeX[k + 1] >> 1);
+    }
   }
 }
 
@@ -103,6 +116,6 @@ void FillPoly(GraphState& g, uint32_t count, const GraphPoint* points) {
   }
   top = std::max(top, 0);
   bottom = std::min(bottom, g.screen.Height - 1);
-  if (top <= bottom) FillPolyRows(g, count, points, top, bottom);
+  if (top <= bottom) FillPolyRows(g, GatherEdges(g, count, points, top, bottom), top, bottom);
   DrawPoly(g, count, points);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "platform/graph/graph.h"
@@ -216,6 +217,30 @@ TEST(FillPoly, SmallPolygonsMatchPointInPolygonAtEveryPixel) {
       for (int x = 0; x < 33; ++x) {
         ASSERT_EQ(GetPixel(*g, x, y) == 2, InPolygon(pts, x, y)) << x << "," << y << "\n"
                                                                  << Area(*g, 0, 0, 33, 33);
+      }
+    }
+  }
+}
+
+// Random polygons reaching past the top and left edges, whose edges start above the
+// screen and cross rows at every fraction of a pixel: each pixel on the screen as the
+// point-in-polygon test has it.
+TEST(FillPoly, RandomPolygonsAcrossTheTopLeftCornerMatchPointInPolygon) {
+  std::mt19937 rng(9);
+  std::uniform_int_distribution<int> coord(-40, 60), corners(3, 12);
+  auto g = MakeGraph();
+  for (int n = 0; n < 300; ++n) {
+    ClearDevice(*g);
+    std::vector<GraphPoint> pts(static_cast<size_t>(corners(rng)));
+    for (GraphPoint& p : pts)
+      p = {static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng))};
+    SetFillStyle(*g, SolidFill, 2);
+    SetLineStyle(*g, UserBitLn, 0x0000, NormWidth);
+    FillPoly(*g, static_cast<uint32_t>(pts.size()), pts.data());
+    for (int y = 0; y <= 61; ++y) {
+      for (int x = 0; x <= 61; ++x) {
+        ASSERT_EQ(GetPixel(*g, x, y) == 2, InPolygon(pts, x, y))
+            << "polygon " << n << " at " << x << "," << y;
       }
     }
   }
