@@ -49,14 +49,18 @@ void BM_Bitmap(benchmark::State& state) {
 }
 BENCHMARK(BM_Bitmap)->Unit(benchmark::kMillisecond);
 
-// A narrow 1-bit bitmap that reaches the bottom row by repeats and then scrolls once for
-// every opcode of 7 rows, so the time is nearly all scroll steps; per_step is the time of one.
+// A full-width 1-bit bitmap that reaches the bottom row by repeats and then scrolls once
+// for every 7 rows, so the time is nearly all scroll steps; per_step is the time of one.
+// Full width, since a narrow bitmap on a blank screen moves only its own columns.
 void BM_ScrollStep(benchmark::State& state) {
   TestPicture t(Adapter::Vga);
   const int steps = static_cast<int>(state.range(0));
-  Bytes rows = {0x01, 0xAA, 0x00, 255, 0x00, 212, 0x01, 0x55};  // row 469 ends at y = 478
-  for (int i = 0; i < steps - 1; ++i) rows.insert(rows.end(), {0x87, 0x3C});
-  LoadBitmap(t, BitmapRecord(8, static_cast<uint16_t>(469 + 7 * (steps - 1)), 1, rows));
+  const uint8_t row = 0x80 | 80;                              // one row: 80 bytes of the next value
+  Bytes rows = {row, 0xAA, 0x00, 255, 0x00, 212, row, 0x55};  // row 469 ends at y = 478
+  for (int i = 0; i < steps - 1; ++i) {
+    for (int k = 0; k < 7; ++k) rows.insert(rows.end(), {row, 0x3C});
+  }
+  LoadBitmap(t, BitmapRecord(640, static_cast<uint16_t>(469 + 7 * (steps - 1)), 1, rows));
   for (auto _ : state) {
     DrawLoadedBitmap(t);
     benchmark::DoNotOptimize(t.graph.screen.Pixels[471 * 640 + 315]);
