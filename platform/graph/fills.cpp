@@ -1,5 +1,5 @@
 // Fill styles and the span filler, and Bar. Every filled shape ends in FillSpan, which
-// writes a solid row with one memset and a patterned row through an 8-pixel colour mask.
+// writes a solid row with one memset and a patterned row 8 pixels at a time.
 #include <algorithm>
 #include <cstring>
 
@@ -32,22 +32,26 @@ const uint8_t* FillRows(const GraphState& g) {
   return FillStyles[std::clamp(g.FillStyle, 0, UserFill - 1)];
 }
 
+bool FillRowColors(const GraphState& g, long long y, uint8_t colors[16]) {
+  const uint8_t bits = FillRows(g)[y & 7];
+  const uint8_t color = ModeColor(g, g.FillColor);
+  if (bits == 0x00 || bits == 0xFF) {
+    std::memset(colors, bits == 0 ? 0 : color, 16);
+    return true;
+  }
+  for (int k = 0; k < 16; ++k) colors[k] = (bits >> (7 - (k & 7))) & 1 ? color : 0;
+  return false;
+}
+
 void FillSpan(GraphState& g, long long y, long long x0, long long x1) {
   Screen& s = g.screen;
   if (y < 0 || y >= s.Height) return;
   x0 = std::max(x0, 0LL);
   x1 = std::min(x1, static_cast<long long>(s.Width) - 1);
   if (x0 > x1) return;
-  uint8_t* row = s.Pixels + y * s.Width;
-  const uint8_t bits = FillRows(g)[y & 7];
-  const uint8_t color = ModeColor(g, g.FillColor);
-  if (bits == 0xFF || bits == 0x00) {
-    std::memset(row + x0, bits == 0 ? 0 : color, static_cast<size_t>(x1 - x0 + 1));
-    return;
-  }
-  uint8_t mask[8];
-  for (int k = 0; k < 8; ++k) mask[k] = (bits >> (7 - k)) & 1 ? color : 0;
-  for (long long x = x0; x <= x1; ++x) row[x] = mask[x & 7];
+  uint8_t colors[16];
+  const bool flat = FillRowColors(g, y, colors);
+  PutFillRun(s.Pixels + y * s.Width, x0, x1, colors, flat);
 }
 
 void SetFillStyle(GraphState& g, int style, int color) {

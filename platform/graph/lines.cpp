@@ -60,18 +60,25 @@ void Line(GraphState& g, int x1, int y1, int x2, int y2) {
   // A thick line reaches one pixel to each side of its centre across the major axis.
   const int reach = g.LineThickness >= 2 ? 1 : 0;
 
-  // Steps whose major coordinate lies on the screen.
-  long long i0 = std::max(0LL, sa > 0 ? -a0 : a0 - aMax);
-  long long i1 = std::min(major, sa > 0 ? aMax - a0 : a0);
-  // Steps whose minor coordinate, widened by the reach, lies on the screen.
-  const long long kLo = sb > 0 ? -reach - b0 : b0 - bMax - reach;
-  const long long kHi = sb > 0 ? bMax + reach - b0 : b0 + reach;
-  if (kHi < 0) return;
-  i0 = std::max(i0, FirstStepWith(kLo, major, minor));
-  i1 = std::min(i1, FirstStepWith(kHi + 1, major, minor) - 1);
-  if (i0 > i1) return;
+  // A walk that stays on the screen, its reach included, runs whole; any other is cut to
+  // the steps that can reach the screen.
+  long long i0 = 0, i1 = major;
+  const long long a1 = xMajor ? x2 : y2, b1 = xMajor ? y2 : x2;
+  if (std::min(a0, a1) < 0 || std::max(a0, a1) > aMax || std::min(b0, b1) < reach ||
+      std::max(b0, b1) > bMax - reach) {
+    // Steps whose major coordinate lies on the screen.
+    i0 = std::max(0LL, sa > 0 ? -a0 : a0 - aMax);
+    i1 = std::min(major, sa > 0 ? aMax - a0 : a0);
+    // Steps whose minor coordinate, widened by the reach, lies on the screen.
+    const long long kLo = sb > 0 ? -reach - b0 : b0 - bMax - reach;
+    const long long kHi = sb > 0 ? bMax + reach - b0 : b0 + reach;
+    if (kHi < 0) return;
+    i0 = std::max(i0, FirstStepWith(kLo, major, minor));
+    i1 = std::min(i1, FirstStepWith(kHi + 1, major, minor) - 1);
+    if (i0 > i1) return;
+  }
 
-  const long long k = MinorStepsAfter(i0, major, minor);
+  const long long k = i0 == 0 ? 0 : MinorStepsAfter(i0, major, minor);
   long long d =
       static_cast<long long>(Wide(2) * minor - major + Wide(2) * minor * i0 - Wide(2) * major * k);
   long long b = b0 + sb * k;

@@ -64,6 +64,7 @@ uint32_t GatherEdges(GraphState& g, uint32_t count, const GraphPoint* points, in
 // pixels strictly inside; a crossing on a pixel is an end of such a span, so every pixel
 // on a sloped edge is filled too.
 void FillPolyRows(GraphState& g, uint32_t edges, int top, int bottom) {
+  const int width = g.screen.Width;
   uint32_t next = 0, active = 0;
   for (long long y = top; y <= bottom; ++y) {
     if (active == 0) {
@@ -71,11 +72,14 @@ void FillPolyRows(GraphState& g, uint32_t edges, int top, int bottom) {
       y = std::max<long long>(y, g.Edges[next].Top);  // no edge meets the rows between
     }
     while (next < edges && g.Edges[next].Top <= y) g.ActiveEdges[active++] = next++;
+    uint8_t* row = g.screen.Pixels + y * width;
+    uint8_t colors[16];
+    const bool flat = FillRowColors(g, y, colors);
     uint32_t n = 0, kept = 0;
     for (uint32_t k = 0; k < active; ++k) {
       PolyEdge& e = g.Edges[g.ActiveEdges[k]];
       if (y == e.Bottom) {
-        FillSpan(g, y, e.X, e.X);
+        if (e.X >= 0 && e.X < width) row[e.X] = colors[e.X & 7];
         continue;
       }
       g.EdgeX[n++] = 2 * e.X + (e.Rest != 0 ? 1 : 0);
@@ -90,7 +94,9 @@ void FillPolyRows(GraphState& g, uint32_t edges, int top, int bottom) {
     active = kept;
     std::sort(g.EdgeX, g.EdgeX + n);
     for (uint32_t k = 0; k + 1 < n; k += 2) {
-      FillSpan(g, y, (g.EdgeX[k] + 1) >> 1, g.EdgeX[k + 1] >> 1);
+      const long long x0 = std::max((g.EdgeX[k] + 1) >> 1, 0);
+      const long long x1 = std::min(g.EdgeX[k + 1] >> 1, width - 1);
+      if (x0 <= x1) PutFillRun(row, x0, x1, colors, flat);
     }
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/graph/graph.h"
 
@@ -21,6 +22,25 @@ inline void PlotPixel(Screen& s, long long x, long long y, uint8_t color) {
 
 // The 8 rows of the fill pattern in force (style 0 to 11 from the table, 12 the user's).
 const uint8_t* FillRows(const GraphState& g);
+
+// The colours of row y of the fill in force: pixel x takes colors[x & 7] (row y mod 8 of
+// the pattern, bit 7 for x mod 8 = 0, set bits in the fill colour, clear bits in 0), and
+// colors[8..15] repeat them, so that any 8 pixels from x are colors[x & 7] onwards. True
+// when the row is all one colour.
+bool FillRowColors(const GraphState& g, long long y, uint8_t colors[16]);
+
+// Writes pixels x0..x1 of a screen row (both included, x0 <= x1, all on the screen) in the
+// colours FillRowColors gave: a row of one colour at once, another 8 pixels at a time.
+inline void PutFillRun(uint8_t* row, long long x0, long long x1, const uint8_t colors[16],
+                       bool flat) {
+  if (flat) {
+    std::memset(row + x0, colors[0], static_cast<size_t>(x1 - x0 + 1));
+    return;
+  }
+  long long x = x0;
+  for (; x + 7 <= x1; x += 8) std::memcpy(row + x, colors + (x & 7), 8);
+  for (; x <= x1; ++x) row[x] = colors[x & 7];
+}
 
 // Fills x0..x1 of row y, both included (x0 <= x1), in the fill pattern and fill colour:
 // pattern row y mod 8, bit 7 for x mod 8 = 0, set bits in the fill colour, clear bits in 0.
