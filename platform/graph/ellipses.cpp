@@ -80,12 +80,46 @@ AngleSpan MakeSpan(int start, int end) {
   return span;
 }
 
+// Whether the vector (u, v), y up, lies at most half a turn after the start direction, and
+// at most half a turn before the end direction. Along a row (v fixed, u growing) each holds
+// for a prefix or a suffix of the pixels: the rounded products and differences are
+// monotonic in u.
+bool AfterStart(const AngleSpan& span, double u, double v) {
+  return span.Sx * v - span.Sy * u >= 0;
+}
+bool BeforeEnd(const AngleSpan& span, double u, double v) {
+  return u * span.Ey - v * span.Ex >= 0;
+}
+
 // True when the vector (u, v), y up, lies in the span; the centre (0, 0) always does.
 bool InSpan(const AngleSpan& span, double u, double v) {
   if (span.Whole) return true;
-  const bool afterStart = span.Sx * v - span.Sy * u >= 0;
-  const bool beforeEnd = u * span.Ey - v * span.Ex >= 0;
+  const bool afterStart = AfterStart(span, u, v);
+  const bool beforeEnd = BeforeEnd(span, u, v);
   return span.Wide ? afterStart || beforeEnd : afterStart && beforeEnd;
+}
+
+// The pixels x0..x1 (x0 <= x1) for which holds(x) is true, when it is true for a prefix or a
+// suffix of them: lo..hi, empty when lo > hi. Found by bisection at the change.
+template <class Holds>
+void TrueRun(long long x0, long long x1, Holds holds, long long& lo, long long& hi) {
+  const bool first = holds(x0), last = holds(x1);
+  lo = x0;
+  hi = x1;
+  if (first == last) {
+    if (!first) lo = x1 + 1;
+    return;
+  }
+  long long a = x0, b = x1;  // holds(a) == first, holds(b) == last
+  while (b - a > 1) {
+    const long long m = a + (b - a) / 2;
+    (holds(m) == first ? a : b) = m;
+  }
+  if (first) {
+    hi = a;
+  } else {
+    lo = b;
+  }
 }
 
 // Walks the quadrant from (0, ry) to (rx, 0) by the midpoint rule, calling
@@ -171,21 +205,28 @@ void FillArea(GraphState& g, long long cx, long long cy, long long rx, long long
     const long long h = ry == 0 ? rx : FloorSqrt(rx2 * (ry2 - dy * dy) / ry2);
     const long long x0 = std::max(cx - h, 0LL);
     const long long x1 = std::min(cx + h, static_cast<long long>(g.screen.Width) - 1);
+    if (x0 > x1) continue;
     if (span.Whole) {
       FillSpan(g, y, x0, x1);
       continue;
     }
+    // The row's pixels in the span: those after the start and before the end, or for a
+    // span of more than half a turn those after the start or before the end.
     const double v = static_cast<double>(-dy) * ax;
-    long long run = -1;  // first pixel of the run in the span, or -1
-    for (long long x = x0; x <= x1; ++x) {
-      const bool in = InSpan(span, static_cast<double>(x - cx) * ay, v);
-      if (in && run < 0) run = x;
-      if (!in && run >= 0) {
-        FillSpan(g, y, run, x - 1);
-        run = -1;
-      }
+    long long startLo, startHi, endLo, endHi;
+    TrueRun(
+        x0, x1, [&](long long x) { return AfterStart(span, static_cast<double>(x - cx) * ay, v); },
+        startLo, startHi);
+    TrueRun(
+        x0, x1, [&](long long x) { return BeforeEnd(span, static_cast<double>(x - cx) * ay, v); },
+        endLo, endHi);
+    if (span.Wide) {
+      if (startLo <= startHi) FillSpan(g, y, startLo, startHi);
+      if (endLo <= endHi) FillSpan(g, y, endLo, endHi);
+    } else {
+      const long long lo = std::max(startLo, endLo), hi = std::min(startHi, endHi);
+      if (lo <= hi) FillSpan(g, y, lo, hi);
     }
-    if (run >= 0) FillSpan(g, y, run, x1);
   }
 }
 
