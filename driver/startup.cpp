@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "platform/video/backends.h"
 
 Run TheRun;
 
@@ -117,7 +118,7 @@ void RunProgram(int argc, char** argv) {
   Run& run = TheRun;
   run.Snapshots = settings.Snapshots;
   // Both names were checked by LoadSettings.
-  SelectVideo(run.graph, settings.Video.c_str(), settings.Display.c_str());
+  SelectVideo(run.graph, FindVideoBackend(settings.Video.c_str()), settings.Display.c_str());
 
   run.PreviousHook = InstallExitHook(ExitHook);
   run.GraphicsActive = false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/video/screen.h"
 
@@ -55,6 +56,14 @@ struct GraphPoint {
   int16_t Y;
 };
 
+// Block images of GetImage and PutImage: a 4-byte header (width and height), then the rows,
+// each packed to whole bytes at the mode's bits a pixel (1, 2 or 4: no mode has more).
+constexpr int ImageHeaderBytes = 4;
+constexpr int MaxPixelBits = 4;
+constexpr uint64_t ImageBytes(uint64_t width, uint64_t height, int bits) {
+  return ImageHeaderBytes + height * ((width * bits + 7) / 8);
+}
+
 // Largest vertex count FillPoly and DrawPoly take (a count word plus the closing copy).
 constexpr uint32_t MaxPolyPoints = 65536;
 
@@ -96,10 +105,15 @@ struct GraphState {
 int RegisterBGIdriver(GraphState& g, BuiltIn driver);  // negative: failure
 int RegisterBGIfont(GraphState& g, BuiltIn font);
 void InitGraph(GraphState& g, int& driver, int& mode, const char* path);  // driver < 0: failure
-// Chooses the back end (a GLIMRO_VIDEO name) and the emulated adapter (a GLIMRO_DISPLAY
-// name) that InitGraph uses; false, and nothing changed, when either name is unknown.
-bool SelectVideo(GraphState& g, const char* video, const char* display);
-bool ParseAdapter(const char* name, Adapter& display);
+// Chooses the back end and the emulated adapter (a GLIMRO_DISPLAY name) that InitGraph
+// uses; false, and nothing changed, when there is no back end or the name is unknown.
+bool SelectVideo(GraphState& g, const VideoBackend* backend, const char* adapterName);
+// The adapters by their GLIMRO_DISPLAY names, from the kit's mode table.
+bool FindAdapter(const char* name, Adapter& adapter);  // false when the name is unknown
+const char* AdapterName(Adapter adapter);
+// Every adapter's name, in Adapter order, for messages: with ", " and " or " they read
+// "vga, mcga, ega, cga or herc", with "|" and "|" "vga|mcga|ega|cga|herc".
+std::string AdapterNames(const char* between, const char* last);
 // The window title: the program's name and this text (the file shown), cut to fit.
 void SetGraphTitle(GraphState& g, const char* text);
 // Enters graphics mode on the headless back end with the given adapter, registering the

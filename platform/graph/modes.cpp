@@ -2,13 +2,17 @@
 // modes, the choice of back end, and the error codes with their messages.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "platform/graph/graph.h"
+#include "platform/video/headless/headless.h"
 
 namespace {
 
-// The best mode of each adapter, in Adapter order.
+// The emulated adapters and the best mode of each, in Adapter order: the one list of
+// their names (GLIMRO_DISPLAY, wpg2png's --display, and the messages that list them).
 struct ModeInfo {
+  Adapter Which;
   const char* Name;  // GLIMRO_DISPLAY name
   int Width, Height, MaxColor;
   uint16_t AspectX;
@@ -17,12 +21,28 @@ struct ModeInfo {
 };
 
 constexpr ModeInfo Modes[] = {
-    {"vga", 640, 480, 15, 10000, 9, 2, BuiltIn::EgaVgaDriver},
-    {"mcga", 640, 480, 1, 10000, 2, 5, BuiltIn::CgaDriver},
-    {"ega", 640, 350, 15, 7292, 3, 1, BuiltIn::EgaVgaDriver},
-    {"cga", 640, 200, 1, 4167, 1, 4, BuiltIn::CgaDriver},
-    {"herc", 720, 348, 1, 6444, 7, 0, BuiltIn::HercDriver},
+    {Adapter::Vga, "vga", 640, 480, 15, 10000, 9, 2, BuiltIn::EgaVgaDriver},
+    {Adapter::Mcga, "mcga", 640, 480, 1, 10000, 2, 5, BuiltIn::CgaDriver},
+    {Adapter::Ega, "ega", 640, 350, 15, 7292, 3, 1, BuiltIn::EgaVgaDriver},
+    {Adapter::Cga, "cga", 640, 200, 1, 4167, 1, 4, BuiltIn::CgaDriver},
+    {Adapter::Herc, "herc", 720, 348, 1, 6444, 7, 0, BuiltIn::HercDriver},
 };
+
+// Modes is indexed by Adapter, and every mode fits the screen's framebuffer and the kit's
+// image packing.
+constexpr bool ModesInOrder() {
+  if (std::size(Modes) != AdapterCount) return false;
+  for (size_t i = 0; i < std::size(Modes); ++i) {
+    const ModeInfo& m = Modes[i];
+    if (static_cast<size_t>(m.Which) != i || m.Width < MinScreenWidth ||
+        m.Width > MaxScreenWidth || m.Height > MaxScreenHeight ||
+        m.MaxColor >= 1 << MaxPixelBits) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(ModesInOrder(), "one mode per Adapter, in its order, within the kit's limits");
 
 int Fail(GraphState& g, int code) {
   g.Result = code;
@@ -45,21 +65,34 @@ int RegisterBGIfont(GraphState& g, BuiltIn font) {
   return TriplexFont;
 }
 
-bool ParseAdapter(const char* name, Adapter& display) {
+bool FindAdapter(const char* name, Adapter& adapter) {
   if (name == nullptr) return false;
   for (const ModeInfo& m : Modes) {
     if (std::strcmp(m.Name, name) == 0) {
-      display = static_cast<Adapter>(&m - Modes);
+      adapter = m.Which;
       return true;
     }
   }
   return false;
 }
 
-bool SelectVideo(GraphState& g, const char* video, const char* display) {
-  const VideoBackend* backend = FindVideoBackend(video);
+const char* AdapterName(Adapter adapter) {
+  return Modes[static_cast<size_t>(adapter)].Name;
+}
+
+std::string AdapterNames(const char* between, const char* last) {
+  std::string names;
+  const size_t n = std::size(Modes);
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) names += i + 1 == n ? last : between;
+    names += Modes[i].Name;
+  }
+  return names;
+}
+
+bool SelectVideo(GraphState& g, const VideoBackend* backend, const char* adapterName) {
   Adapter adapter;
-  if (backend == nullptr || !ParseAdapter(display, adapter)) return false;
+  if (backend == nullptr || !FindAdapter(adapterName, adapter)) return false;
   g.Backend = backend;
   g.screen.Display = adapter;
   return true;
@@ -109,7 +142,7 @@ void InitHeadlessGraph(GraphState& g, Adapter display) {
   RegisterBGIdriver(g, BuiltIn::EgaVgaDriver);
   RegisterBGIdriver(g, BuiltIn::HercDriver);
   RegisterBGIfont(g, BuiltIn::TriplexFont);
-  g.Backend = FindVideoBackend("headless");
+  g.Backend = &HeadlessBackend;
   g.screen.Display = display;
   int driver = 0, mode = 0;
   InitGraph(g, driver, mode, "");

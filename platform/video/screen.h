@@ -1,15 +1,19 @@
 // The emulated PC screen: a framebuffer of palette indices plus the palette it is shown
-// through, and the table of video back ends that show it (window, headless).
-// The graphics kit draws into a Screen; back ends only present it and bring keys in.
+// through, and what a video back end that shows it provides (platform/video/backends.h
+// lists them). The graphics kit draws into a Screen; back ends only present it and bring
+// keys in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+constexpr int MinScreenWidth = 640;  // every mode is at least this wide
 constexpr int MaxScreenWidth = 720;
 constexpr int MaxScreenHeight = 480;
 
-// The emulated display adapters, in the order GLIMRO_DISPLAY names them.
+// The emulated display adapters, in the order of the kit's mode table.
 enum class Adapter : uint8_t { Vga, Mcga, Ega, Cga, Herc };
+constexpr size_t AdapterCount = static_cast<size_t>(Adapter::Herc) + 1;
 
 // Lives for the run; the kit resets its contents at InitGraph and GraphDefaults.
 struct Screen {
@@ -22,9 +26,10 @@ struct Screen {
   void* Backend = nullptr;                                // the back end's own state
 };
 
-// A video back end: filled by its own folder, listed in VideoBackends.
+// A video back end: filled by its own folder, listed in the back-end table.
 struct VideoBackend {
   const char* Name;                              // "window", "fullscreen", "headless"
+  bool (*Available)();                           // it can start here (headless: always)
   bool (*Open)(Screen&);                         // false: it cannot start
   void (*Present)(Screen&, bool force);          // show the framebuffer (throttled unless forced)
   bool (*PollKey)(Screen&, uint8_t& code);       // one PC key code, if one came
@@ -47,8 +52,3 @@ ViewArea ScaleArea(int ww, int wh, Adapter display);
 void MapScreenRgb(const Screen& s, int w, int h, uint8_t* rgb, int pitch);
 // Row y of that image alone (w RGB pixels).
 void MapScreenRow(const Screen& s, int w, int h, int y, uint8_t* rgb);
-
-// Looks a back end up by its GLIMRO_VIDEO name; nullptr when there is none.
-const VideoBackend* FindVideoBackend(const char* name);
-// True when SDL's video can start here (decides the default of GLIMRO_VIDEO).
-bool WindowVideoAvailable();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "driver/run.h"
+#include "platform/video/backends.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class EnterGraphicsTest : public testing::Test {
  protected:
   void SetUp() override {
     run = std::make_unique<::Run>();
-    ASSERT_TRUE(SelectVideo(run->graph, "headless", "cga"));
+    ASSERT_TRUE(SelectVideo(run->graph, FindVideoBackend("headless"), "cga"));
   }
   std::unique_ptr<::Run> run;
 };

@@ -16,7 +16,7 @@
 #include <map>
 #include <random>
 
-#include "platform/video/headless/snapshot.h"
+#include "platform/video/png.h"
 #include "tests/e2e/program.h"
 #include "tests/support/mutate.h"
 #include "tests/support/samples.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "driver/run.h"
-#include "platform/video/headless/snapshot.h"
+#include "platform/video/png.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/video/screen.h"
 #include "platform/video/window/keymap.h"
+#include "platform/video/window/window.h"
 #include "platform/video/window/x11.h"
 
 namespace {
@@ -285,12 +285,32 @@ bool ClosedWindow(const Screen& s) {
   return w != nullptr && w->Closed;
 }
 
+// Whether SDL's video can start here; it is shut down again at once.
+bool VideoAvailable() {
+  if (!StartVideo()) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(0) == 0) SDL_Quit();
+  return true;
+}
+
 }  // namespace
 
-extern const VideoBackend WindowBackend = {"window",   OpenWindow,   PresentWindow, PollWindow,
-                                           WaitWindow, ClosedWindow, CloseWindow};
-extern const VideoBackend FullscreenBackend = {
-    "fullscreen", OpenFullscreen, PresentWindow, PollWindow, WaitWindow, ClosedWindow, CloseWindow};
+const VideoBackend WindowBackend = {.Name = "window",
+                                    .Available = VideoAvailable,
+                                    .Open = OpenWindow,
+                                    .Present = PresentWindow,
+                                    .PollKey = PollWindow,
+                                    .WaitEvent = WaitWindow,
+                                    .Closed = ClosedWindow,
+                                    .Close = CloseWindow};
+const VideoBackend FullscreenBackend = {.Name = "fullscreen",
+                                        .Available = VideoAvailable,
+                                        .Open = OpenFullscreen,
+                                        .Present = PresentWindow,
+                                        .PollKey = PollWindow,
+                                        .WaitEvent = WaitWindow,
+                                        .Closed = ClosedWindow,
+                                        .Close = CloseWindow};
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -304,10 +324,3 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n";
 }
 #endif
-
-bool WindowVideoAvailable() {
-  if (!StartVideo()) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (SDL_WasInit(0) == 0) SDL_Quit();
-  return true;
-}

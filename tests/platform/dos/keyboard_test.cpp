@@ -125,7 +125,14 @@ bool WaitNothing(Screen&, int) {
 bool IsClosed(const Screen&) {
   return WindowIsClosed;
 }
-const VideoBackend FakeWindow = {"window", nullptr, nullptr, NoKey, WaitNothing, IsClosed, nullptr};
+const VideoBackend FakeWindow = {.Name = "window",
+                                  .Available = nullptr,
+                                  .Open = nullptr,
+                                  .Present = nullptr,
+                                  .PollKey = NoKey,
+                                  .WaitEvent = WaitNothing,
+                                  .Closed = IsClosed,
+                                  .Close = nullptr};
 
 TEST_F(PipeInput, ClosedWindowGivesEscAtEveryWait) {
   Keys().Window = &TheScreen;

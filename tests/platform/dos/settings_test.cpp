@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/video/screen.h"
+#include "platform/video/backends.h"
 #include "tests/platform/dos/tree.h"
 
 namespace {
@@ -129,7 +129,8 @@ TEST(Settings, DefaultsWhenUnset) {
 TEST(Settings, DefaultVideoDependsOnTheWindow) {
   ClearSettings();
   unsetenv("GLIMRO_VIDEO");
-  EXPECT_EQ(LoadSettings().Video, WindowVideoAvailable() ? "fullscreen" : "headless");
+  const VideoBackend* full = FindVideoBackend("fullscreen");
+  EXPECT_EQ(LoadSettings().Video, full && full->Available() ? "fullscreen" : "headless");
 }
 
 TEST(Settings, ValuesAreTaken) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/graph/graph.h"
+#include "platform/video/backends.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class Modes : public testing::TestWithParam<ModeCase> {};
 TEST_P(Modes, BestModeOfTheAdapter) {
   const ModeCase& m = GetParam();
   auto g = std::make_unique<GraphState>();
-  ASSERT_TRUE(SelectVideo(*g, "headless", m.Name));
+  ASSERT_TRUE(SelectVideo(*g, FindVideoBackend("headless"), m.Name));
   for (BuiltIn b : {BuiltIn::CgaDriver, BuiltIn::EgaVgaDriver, BuiltIn::HercDriver}) {
     EXPECT_GE(RegisterBGIdriver(*g, b), 0);
   }
@@ -57,16 +58,33 @@ TEST_P(Modes, BestModeOfTheAdapter) {
   EXPECT_FALSE(g->Active);
 }
 
+TEST_P(Modes, NameAndAdapterFindEachOther) {
+  const ModeCase& m = GetParam();
+  Adapter found = m.Display == Adapter::Vga ? Adapter::Herc : Adapter::Vga;
+  ASSERT_TRUE(FindAdapter(m.Name, found));
+  EXPECT_EQ(found, m.Display);
+  EXPECT_STREQ(AdapterName(m.Display), m.Name);
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, Modes, testing::ValuesIn(kModes),
                          [](const testing::TestParamInfo<ModeCase>& i) { return i.param.Name; });
 
 TEST(Setup, UnknownNamesSelectNothing) {
   auto g = std::make_unique<GraphState>();
-  EXPECT_FALSE(SelectVideo(*g, "headless", "svga"));
-  EXPECT_FALSE(SelectVideo(*g, "curses", "vga"));
+  EXPECT_FALSE(SelectVideo(*g, FindVideoBackend("headless"), "svga"));
+  EXPECT_FALSE(SelectVideo(*g, FindVideoBackend("curses"), "vga"));
   EXPECT_EQ(g->Backend, nullptr);
-  EXPECT_TRUE(SelectVideo(*g, "headless", "ega"));
+  EXPECT_TRUE(SelectVideo(*g, FindVideoBackend("headless"), "ega"));
   EXPECT_EQ(g->screen.Display, Adapter::Ega);
+}
+
+TEST(Setup, AdapterNamesInTableOrder) {
+  EXPECT_EQ(AdapterNames(", ", " or "), "vga, mcga, ega, cga or herc");
+  EXPECT_EQ(AdapterNames("|", "|"), "vga|mcga|ega|cga|herc");
+  Adapter a = Adapter::Cga;
+  for (const char* name : {"VGA", "", "svga", "vga "}) EXPECT_FALSE(FindAdapter(name, a)) << name;
+  EXPECT_FALSE(FindAdapter(nullptr, a));
+  EXPECT_EQ(a, Adapter::Cga);
 }
 
 TEST(Setup, RegistrationTakesOnlyWhatItIsFor) {
@@ -81,7 +99,7 @@ TEST(Setup, RegistrationTakesOnlyWhatItIsFor) {
 
 TEST(Setup, InitGraphNeedsTheAdaptersDriver) {
   auto g = std::make_unique<GraphState>();
-  ASSERT_TRUE(SelectVideo(*g, "headless", "herc"));
+  ASSERT_TRUE(SelectVideo(*g, FindVideoBackend("headless"), "herc"));
   RegisterBGIdriver(*g, BuiltIn::CgaDriver);
   RegisterBGIdriver(*g, BuiltIn::EgaVgaDriver);
   int driver = 0, mode = 0;
@@ -123,19 +141,22 @@ struct Counts {
 Counts counts;
 
 const VideoBackend CountingBackend = {
-    "counting",
-    [](Screen&) {
-      ++counts.Opens;
-      return !counts.Refuse;
-    },
-    [](Screen&, bool force) {
-      ++counts.Presents;
-      counts.Forced += force;
-    },
-    [](Screen&, uint8_t&) { return false; },
-    [](Screen&, int) { return false; },
-    [](const Screen&) { return false; },
-    [](Screen&) { ++counts.Closes; },
+    .Name = "counting",
+    .Available = [] { return true; },
+    .Open =
+        [](Screen&) {
+          ++counts.Opens;
+          return !counts.Refuse;
+        },
+    .Present =
+        [](Screen&, bool force) {
+          ++counts.Presents;
+          counts.Forced += force;
+        },
+    .PollKey = [](Screen&, uint8_t&) { return false; },
+    .WaitEvent = [](Screen&, int) { return false; },
+    .Closed = [](const Screen&) { return false; },
+    .Close = [](Screen&) { ++counts.Closes; },
 };
 
 std::unique_ptr<GraphState> Counting(bool refuse) {

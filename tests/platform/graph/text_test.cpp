@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/graph/graph.h"
+#include "platform/video/backends.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ TEST(Settings, TextStyleResetsTheRatio) {
 
 TEST(Settings, FontThatCannotLoadFallsBackToDefault) {
   auto g = std::make_unique<GraphState>();
-  ASSERT_TRUE(SelectVideo(*g, "headless", "vga"));
+  ASSERT_TRUE(SelectVideo(*g, FindVideoBackend("headless"), "vga"));
   RegisterBGIdriver(*g, BuiltIn::EgaVgaDriver);  // the Triplex font is not registered
   int driver = 0, mode = 0;
   InitGraph(*g, driver, mode, "");
