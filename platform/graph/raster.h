@@ -20,6 +20,17 @@ inline void PlotPixel(Screen& s, long long x, long long y, uint8_t color) {
   s.Pixels[y * s.Width + x] = color;
 }
 
+// A line by Bresenham's rule from (x1, y1) to (x2, y2), both ends drawn, in color: pixel i
+// of the walk is drawn when bit 15 - i mod 16 of pattern is set; thick adds a pixel to each
+// side across the major axis. Clipped once at entry; the line style in force is not used.
+void PatternLine(GraphState& g, int x1, int y1, int x2, int y2, uint16_t pattern, bool thick,
+                 uint8_t color);
+
+// A solid line one pixel wide in color (the glyph strokes).
+inline void SolidThinLine(GraphState& g, int x1, int y1, int x2, int y2, uint8_t color) {
+  PatternLine(g, x1, y1, x2, y2, 0xFFFF, false, color);
+}
+
 // The 8 rows of the fill pattern in force (style 0 to 11 from the table, 12 the user's).
 const uint8_t* FillRows(const GraphState& g);
 
