@@ -76,11 +76,11 @@ struct GraphState {
   bool Refused[4] = {};                   // tests: registering these fails
   bool Active = false;                    // graphics mode on
   int Result = GrOk;                      // error code of the last failing operation
-  int MaxX = 639, MaxY = 479, MaxColor = 15;
+  int MaxX = 639, MaxY = 479, MaxColour = 15;
   uint16_t AspectX = 10000, AspectY = 10000;
 
-  int Color = 15;
-  int FillStyle = SolidFill, FillColor = 15;
+  int Colour = 15;
+  int FillStyle = SolidFill, FillColour = 15;
   uint8_t FillPattern[8] = {};  // the user pattern (style 12)
   int LineStyle = SolidLn, LineThickness = NormWidth;
   uint16_t LinePattern = 0xFFFF;
@@ -118,7 +118,7 @@ std::string AdapterNames(const char* between, const char* last);
 void SetGraphTitle(GraphState& g, const char* text);
 // Enters graphics mode on the headless back end with the given adapter, registering the
 // built-in drivers first: for tests, benchmarks, the fuzz target and wpg2png.
-void InitHeadlessGraph(GraphState& g, Adapter display);
+void InitHeadlessGraph(GraphState& g, Adapter adapter);
 int GraphResult(GraphState& g);  // the last error code, cleared by reading
 const char* GraphErrorMsg(int code);
 void GraphDefaults(GraphState& g);
@@ -139,11 +139,11 @@ void PresentScreen(GraphState& g, bool force);
 
 // Drawing state.
 void MoveTo(GraphState& g, int x, int y);
-void SetColor(GraphState& g, int color);
+void SetColor(GraphState& g, int colour);
 int GetColor(const GraphState& g);
 void SetLineStyle(GraphState& g, int style, uint16_t pattern, int thickness);
-void SetFillStyle(GraphState& g, int style, int color);
-void SetFillPattern(GraphState& g, const uint8_t pattern[8], int color);
+void SetFillStyle(GraphState& g, int style, int colour);
+void SetFillPattern(GraphState& g, const uint8_t pattern[8], int colour);
 
 // Drawing.
 void LineTo(GraphState& g, int x, int y);
@@ -156,7 +156,7 @@ void Ellipse(GraphState& g, int cx, int cy, int start, int end, int rx, int ry);
 void Sector(GraphState& g, int cx, int cy, int start, int end, int rx, int ry);
 void PieSlice(GraphState& g, int cx, int cy, int start, int end, int radius);
 void FillEllipse(GraphState& g, int cx, int cy, int rx, int ry);
-void PutPixel(GraphState& g, int x, int y, int color);
+void PutPixel(GraphState& g, int x, int y, int colour);
 int GetPixel(const GraphState& g, int x, int y);  // 0 off the screen
 uint32_t ImageSize(const GraphState& g, int x1, int y1, int x2, int y2);
 void GetImage(const GraphState& g, int x1, int y1, int x2, int y2, uint8_t* buffer);

@@ -14,9 +14,9 @@ namespace {
 constexpr long long MaxSide = 65535;  // widest and tallest block the header can state
 
 int PixelBits(const GraphState& g) {
-  if (g.MaxColor <= 1) return 1;
-  if (g.MaxColor <= 3) return 2;
-  if (g.MaxColor <= 15) return 4;
+  if (g.MaxColour <= 1) return 1;
+  if (g.MaxColour <= 3) return 2;
+  if (g.MaxColour <= 15) return 4;
   return 8;
 }
 
@@ -90,8 +90,8 @@ void UnpackRow(const uint8_t* src, long long first, long long count, int bits, u
 
 }  // namespace
 
-void PutPixel(GraphState& g, int x, int y, int color) {
-  PlotPixel(g.screen, x, y, ModeColor(g, color));
+void PutPixel(GraphState& g, int x, int y, int colour) {
+  PlotPixel(g.screen, x, y, ModeColour(g, colour));
 }
 
 int GetPixel(const GraphState& g, int x, int y) {

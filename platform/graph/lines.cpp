@@ -47,7 +47,7 @@ void SetLineStyle(GraphState& g, int style, uint16_t pattern, int thickness) {
 }
 
 void PatternLine(GraphState& g, int x1, int y1, int x2, int y2, uint16_t pattern, bool thick,
-                 uint8_t color) {
+                 uint8_t colour) {
   Screen& s = g.screen;
   const long long dx = std::abs(static_cast<long long>(x2) - x1);
   const long long dy = std::abs(static_cast<long long>(y2) - y1);
@@ -96,11 +96,11 @@ void PatternLine(GraphState& g, int x1, int y1, int x2, int y2, uint16_t pattern
   for (long long i = i0;; ++i) {
     if (pattern & bit) {
       if (reach == 0) {
-        px[at] = color;
+        px[at] = colour;
       } else {
-        if (b >= 0 && b <= bMax) px[at] = color;
-        if (b >= 1 && b - 1 <= bMax) px[at - across] = color;
-        if (b + 1 >= 0 && b < bMax) px[at + across] = color;
+        if (b >= 0 && b <= bMax) px[at] = colour;
+        if (b >= 1 && b - 1 <= bMax) px[at - across] = colour;
+        if (b + 1 >= 0 && b < bMax) px[at + across] = colour;
       }
     }
     if (i == i1) break;
@@ -117,7 +117,7 @@ void PatternLine(GraphState& g, int x1, int y1, int x2, int y2, uint16_t pattern
 
 void Line(GraphState& g, int x1, int y1, int x2, int y2) {
   const uint16_t pattern = g.LineStyle == SolidLn ? 0xFFFF : g.LinePattern;
-  PatternLine(g, x1, y1, x2, y2, pattern, g.LineThickness >= 2, ModeColor(g, g.Color));
+  PatternLine(g, x1, y1, x2, y2, pattern, g.LineThickness >= 2, ModeColour(g, g.Colour));
 }
 
 void LineTo(GraphState& g, int x, int y) {

@@ -14,7 +14,7 @@ namespace {
 struct ModeInfo {
   Adapter Which;
   const char* Name;  // GLIMRO_DISPLAY name
-  int Width, Height, MaxColor;
+  int Width, Height, MaxColour;
   uint16_t AspectX;
   int Driver, Mode;  // the kit's numbers for the driver and its mode
   BuiltIn File;      // the registered driver that serves it
@@ -34,9 +34,8 @@ constexpr bool ModesInOrder() {
   if (std::size(Modes) != AdapterCount) return false;
   for (size_t i = 0; i < std::size(Modes); ++i) {
     const ModeInfo& m = Modes[i];
-    if (static_cast<size_t>(m.Which) != i || m.Width < MinScreenWidth ||
-        m.Width > MaxScreenWidth || m.Height > MaxScreenHeight ||
-        m.MaxColor >= 1 << MaxPixelBits) {
+    if (static_cast<size_t>(m.Which) != i || m.Width < MinScreenWidth || m.Width > MaxScreenWidth ||
+        m.Height > MaxScreenHeight || m.MaxColour >= 1 << MaxPixelBits) {
       return false;
     }
   }
@@ -94,7 +93,7 @@ bool SelectVideo(GraphState& g, const VideoBackend* backend, const char* adapter
   Adapter adapter;
   if (backend == nullptr || !FindAdapter(adapterName, adapter)) return false;
   g.Backend = backend;
-  g.screen.Display = adapter;
+  g.screen.Adapter = adapter;
   return true;
 }
 
@@ -103,7 +102,7 @@ void SetGraphTitle(GraphState& g, const char* text) {
 }
 
 void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
-  const ModeInfo& m = Modes[static_cast<int>(g.screen.Display)];
+  const ModeInfo& m = Modes[static_cast<int>(g.screen.Adapter)];
   // Only detection and the adapter's own driver are served; the mode is always its best.
   if (driver != 0 && driver != m.Driver) {
     driver = Fail(g, GrNotDetected);
@@ -122,7 +121,7 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
   g.screen.Height = m.Height;
   g.MaxX = m.Width - 1;
   g.MaxY = m.Height - 1;
-  g.MaxColor = m.MaxColor;
+  g.MaxColour = m.MaxColour;
   g.AspectX = m.AspectX;
   g.AspectY = 10000;
   std::memset(g.screen.Pixels, 0, sizeof g.screen.Pixels);
@@ -137,13 +136,13 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
   PresentScreen(g, true);
 }
 
-void InitHeadlessGraph(GraphState& g, Adapter display) {
+void InitHeadlessGraph(GraphState& g, Adapter adapter) {
   RegisterBGIdriver(g, BuiltIn::CgaDriver);
   RegisterBGIdriver(g, BuiltIn::EgaVgaDriver);
   RegisterBGIdriver(g, BuiltIn::HercDriver);
   RegisterBGIfont(g, BuiltIn::TriplexFont);
   g.Backend = &HeadlessBackend;
-  g.screen.Display = display;
+  g.screen.Adapter = adapter;
   int driver = 0, mode = 0;
   InitGraph(g, driver, mode, "");
 }
@@ -210,7 +209,7 @@ int GetMaxY(const GraphState& g) {
   return g.MaxY;
 }
 int GetMaxColor(const GraphState& g) {
-  return g.MaxColor;
+  return g.MaxColour;
 }
 
 void GetAspectRatio(const GraphState& g, uint16_t& x, uint16_t& y) {

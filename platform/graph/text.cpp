@@ -48,14 +48,14 @@ bool Stroked(const GraphState& g) {
 
 void DrawBitmapText(GraphState& g, int x, int y, const uint8_t* text, int length) {
   const int n = g.CharSize;
-  const uint8_t color = ModeColor(g, g.Color);
+  const uint8_t colour = ModeColour(g, g.Colour);
   for (int i = 0; i < length; ++i) {
     const uint8_t* rows = BitmapGlyph(text[i]);
     if (rows == nullptr) continue;  // no glyph, no advance
     for (int r = 0; r < 8 * n; ++r) {
       uint8_t bits = rows[r / n];
       for (int c = 0; c < 8 * n; ++c) {
-        if (bits & (0x80 >> (c / n))) PlotPixel(g.screen, x + c, y + r, color);
+        if (bits & (0x80 >> (c / n))) PlotPixel(g.screen, x + c, y + r, colour);
       }
     }
     x += 8 * n;
@@ -66,7 +66,7 @@ void DrawBitmapText(GraphState& g, int x, int y, const uint8_t* text, int length
 // text up by the cell height (or half of it), so they only shift the same drawing.
 void DrawStrokedText(GraphState& g, int x, int y, const uint8_t* text, int length) {
   const StrokeFont& f = StrokedFont(g.Font);
-  const uint8_t color = ModeColor(g, g.Color);
+  const uint8_t colour = ModeColour(g, g.Colour);
   int height = TextHeight(g, "", 0);
   if (g.VertJustify == BottomText) y -= height;
   if (g.VertJustify == CenterText) y -= height / 2;
@@ -84,7 +84,7 @@ void DrawStrokedText(GraphState& g, int x, int y, const uint8_t* text, int lengt
       }
       int px = x + static_cast<int>(Scale(g, pen + p[j].X - glyph->Left, g.MulX, g.DivX));
       int py = y + static_cast<int>(Scale(g, p[j].Y - f.Top, g.MulY, g.DivY));
-      if (down) SolidThinLine(g, lastX, lastY, px, py, color);
+      if (down) SolidThinLine(g, lastX, lastY, px, py, colour);
       lastX = px;
       lastY = py;
       down = true;

@@ -17,9 +17,9 @@ constexpr size_t AdapterCount = static_cast<size_t>(Adapter::Herc) + 1;
 
 // Lives for the run; the kit resets its contents at InitGraph and GraphDefaults.
 struct Screen {
-  int Width = 640;   // pixels across
-  int Height = 480;  // rows
-  Adapter Display = Adapter::Vga;
+  int Width = 640;                                        // pixels across
+  int Height = 480;                                       // rows
+  ::Adapter Adapter = ::Adapter::Vga;                     // the emulated adapter
   uint8_t Pixels[MaxScreenWidth * MaxScreenHeight] = {};  // row-major, Width per row
   uint8_t Palette[16][3] = {};                            // 8-bit RGB shown for each index
   char Title[128] = {};                                   // window title (the file shown)
@@ -43,10 +43,10 @@ struct ViewArea {
   int X, Y, W, H;
 };
 // The base size a window starts at and scales by: 640 x 480, 720 x 540 for Hercules.
-void BaseSize(Adapter display, int& w, int& h);
+void BaseSize(Adapter adapter, int& w, int& h);
 // The picture area for a window of ww x wh: whole multiples of the base when the window
 // holds one, else the largest 4:3 area that fits; centred.
-ViewArea ScaleArea(int ww, int wh, Adapter display);
+ViewArea ScaleArea(int ww, int wh, Adapter adapter);
 // Renders the screen through its palette as a w x h RGB image (3 bytes a pixel, pitch bytes
 // a row): output pixel (X, Y) shows screen pixel (X * Width / w, Y * Height / h).
 void MapScreenRgb(const Screen& s, int w, int h, uint8_t* rgb, int pitch);

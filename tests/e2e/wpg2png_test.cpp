@@ -468,10 +468,10 @@ TEST(Wpg2pngRandom, MutatedFilesConvertSafely) {
   HangGuard guard("wpg2png random run", HangSeconds);
   TempTree tree;
   ConvertOptions vga, cga, herc;
-  cga.Display = Adapter::Cga;
+  cga.Adapter = Adapter::Cga;
   cga.MonoBitmaps = true;
   cga.Aspect = true;
-  herc.Display = Adapter::Herc;
+  herc.Adapter = Adapter::Herc;
   herc.LoadPalette = true;
   herc.Caption = "a caption";
   Converter converters[3];
@@ -503,7 +503,7 @@ TEST(Wpg2pngRandom, MutatedFilesConvertSafely) {
     if (ok && written) {
       const Png p = ReadPng(output);
       int w = c.graph->screen.Width, h = c.graph->screen.Height;
-      if (c.options.Aspect) BaseSize(c.options.Display, w, h);
+      if (c.options.Aspect) BaseSize(c.options.Adapter, w, h);
       ASSERT_EQ(std::make_pair(p.W, p.H), std::make_pair(uint32_t(w), uint32_t(h)))
           << "round " << round;
     }

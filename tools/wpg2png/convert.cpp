@@ -26,7 +26,7 @@ void StartConverter(Converter& c, const ConvertOptions& options) {
   c.store = std::make_unique<HandlerStore>();
   c.buffer = std::make_unique<uint8_t[]>(FullBufferSize);
   std::memset(c.buffer.get(), 0, FullBufferSize);
-  InitHeadlessGraph(*c.graph, options.Display);
+  InitHeadlessGraph(*c.graph, options.Adapter);
   c.reader.FileBuffer = c.buffer.get();
   c.reader.BufferSize = FullBufferSize;
   uint16_t ax = 0, ay = 0;
@@ -88,7 +88,7 @@ bool ConvertFile(Converter& c, const std::string& input, const std::string& outp
   if (!DrawFile(c, input, reason)) return false;
   // --aspect maps the screen onto the window's 4:3 base size, as a monitor showed it.
   int w = 0, h = 0;
-  if (c.options.Aspect) BaseSize(c.options.Display, w, h);
+  if (c.options.Aspect) BaseSize(c.options.Adapter, w, h);
   if (!WriteSnapshot(c.graph->screen, output.c_str(), w, h)) {
     reason = "cannot write " + output;
     return false;

@@ -24,7 +24,7 @@ std::string Usage() {
              "beside each input)\n"
              "  --display ") +
          AdapterNames("|", "|") + "  the emulated adapter (default " +
-         AdapterName(ConvertOptions{}.Display) +
+         AdapterName(ConvertOptions{}.Adapter) +
          ")\n"
          "  --palette                      load colour maps into the display palette (as /P)\n"
          "  --mono                         draw bitmap pixels in one colour (as /M)\n"
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
       if (!more) return UsageError("-o needs a folder");
       options.OutDir = argv[++i];
     } else if (a == "--display") {
-      if (!more || !FindAdapter(argv[++i], options.Display)) {
+      if (!more || !FindAdapter(argv[++i], options.Adapter)) {
         return UsageError(("--display takes " + AdapterNames(", ", " or ")).c_str());
       }
     } else if (a == "--palette") {

@@ -105,7 +105,7 @@ void ToggleFullScreen(Screen& s, Window& w) {
   bool full = SDL_GetWindowFlags(w.Handle) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(w.Handle, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   int bw, bh;
-  BaseSize(s.Display, bw, bh);
+  BaseSize(s.Adapter, bw, bh);
   XPlace(w.X, w.Handle, !full, bw, bh);
 }
 
@@ -119,7 +119,7 @@ void MarkClosed(Window& w) {
 void Render(Screen& s, Window& w) {
   int ww = 0, wh = 0;
   if (SDL_GetRendererOutputSize(w.Renderer, &ww, &wh) != 0) return;
-  ViewArea a = ScaleArea(ww, wh, s.Display);
+  ViewArea a = ScaleArea(ww, wh, s.Adapter);
   SDL_SetRenderDrawColor(w.Renderer, 0, 0, 0, 255);
   SDL_RenderClear(w.Renderer);
   if (a.W > 0 && a.H > 0) {
@@ -223,7 +223,7 @@ bool Open(Screen& s, bool fullScreen) {
   Window* w = new Window;
   s.Backend = w;
   int bw, bh;
-  BaseSize(s.Display, bw, bh);
+  BaseSize(s.Adapter, bw, bh);
   uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w->Handle =

@@ -126,13 +126,13 @@ bool IsClosed(const Screen&) {
   return WindowIsClosed;
 }
 const VideoBackend FakeWindow = {.Name = "window",
-                                  .Available = nullptr,
-                                  .Open = nullptr,
-                                  .Present = nullptr,
-                                  .PollKey = NoKey,
-                                  .WaitEvent = WaitNothing,
-                                  .Closed = IsClosed,
-                                  .Close = nullptr};
+                                 .Available = nullptr,
+                                 .Open = nullptr,
+                                 .Present = nullptr,
+                                 .PollKey = NoKey,
+                                 .WaitEvent = WaitNothing,
+                                 .Closed = IsClosed,
+                                 .Close = nullptr};
 
 TEST_F(PipeInput, ClosedWindowGivesEscAtEveryWait) {
   Keys().Window = &TheScreen;

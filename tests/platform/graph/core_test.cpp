@@ -10,16 +10,16 @@
 
 namespace {
 
-std::unique_ptr<GraphState> Headless(Adapter display) {
+std::unique_ptr<GraphState> Headless(Adapter adapter) {
   auto g = std::make_unique<GraphState>();
-  InitHeadlessGraph(*g, display);
+  InitHeadlessGraph(*g, adapter);
   return g;
 }
 
 struct ModeCase {
   const char* Name;
-  Adapter Display;
-  int Width, Height, MaxColor;
+  ::Adapter Adapter;
+  int Width, Height, MaxColour;
   uint16_t AspectX;
 };
 
@@ -48,22 +48,22 @@ TEST_P(Modes, BestModeOfTheAdapter) {
   EXPECT_EQ(g->screen.Height, m.Height);
   EXPECT_EQ(GetMaxX(*g), m.Width - 1);
   EXPECT_EQ(GetMaxY(*g), m.Height - 1);
-  EXPECT_EQ(GetMaxColor(*g), m.MaxColor);
+  EXPECT_EQ(GetMaxColor(*g), m.MaxColour);
   uint16_t ax = 0, ay = 0;
   GetAspectRatio(*g, ax, ay);
   EXPECT_EQ(ax, m.AspectX);
   EXPECT_EQ(ay, 10000);
-  EXPECT_EQ(GetColor(*g), m.MaxColor);
+  EXPECT_EQ(GetColor(*g), m.MaxColour);
   CloseGraph(*g);
   EXPECT_FALSE(g->Active);
 }
 
 TEST_P(Modes, NameAndAdapterFindEachOther) {
   const ModeCase& m = GetParam();
-  Adapter found = m.Display == Adapter::Vga ? Adapter::Herc : Adapter::Vga;
+  Adapter found = m.Adapter == Adapter::Vga ? Adapter::Herc : Adapter::Vga;
   ASSERT_TRUE(FindAdapter(m.Name, found));
-  EXPECT_EQ(found, m.Display);
-  EXPECT_STREQ(AdapterName(m.Display), m.Name);
+  EXPECT_EQ(found, m.Adapter);
+  EXPECT_STREQ(AdapterName(m.Adapter), m.Name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Modes, testing::ValuesIn(kModes),
@@ -75,7 +75,7 @@ TEST(Setup, UnknownNamesSelectNothing) {
   EXPECT_FALSE(SelectVideo(*g, FindVideoBackend("curses"), "vga"));
   EXPECT_EQ(g->Backend, nullptr);
   EXPECT_TRUE(SelectVideo(*g, FindVideoBackend("headless"), "ega"));
-  EXPECT_EQ(g->screen.Display, Adapter::Ega);
+  EXPECT_EQ(g->screen.Adapter, Adapter::Ega);
 }
 
 TEST(Setup, AdapterNamesInTableOrder) {
@@ -211,7 +211,7 @@ TEST(State, GraphDefaultsResetsTheDrawingState) {
   auto g = Headless(Adapter::Vga);
   SetColor(*g, 3);
   g->FillStyle = UserFill;
-  g->FillColor = 2;
+  g->FillColour = 2;
   g->LineStyle = UserBitLn;
   g->LinePattern = 0x00FF;
   g->LineThickness = ThickWidth;
@@ -223,7 +223,7 @@ TEST(State, GraphDefaultsResetsTheDrawingState) {
   GraphDefaults(*g);
   EXPECT_EQ(GetColor(*g), 15);
   EXPECT_EQ(g->FillStyle, SolidFill);
-  EXPECT_EQ(g->FillColor, 15);
+  EXPECT_EQ(g->FillColour, 15);
   EXPECT_EQ(g->LineStyle, SolidLn);
   EXPECT_EQ(g->LinePattern, 0xFFFF);
   EXPECT_EQ(g->LineThickness, NormWidth);

@@ -63,7 +63,7 @@ TEST(Backends, HeadlessIsAlwaysAvailableAndTheLastResort) {
 
 struct AreaCase {
   const char* Name;
-  Adapter Display;
+  ::Adapter Adapter;
   int Ww, Wh;
   ViewArea Want;
 };
@@ -86,7 +86,7 @@ class Scaling : public testing::TestWithParam<AreaCase> {};
 
 TEST_P(Scaling, PictureAreaOfTheWindow) {
   const AreaCase& c = GetParam();
-  ViewArea a = ScaleArea(c.Ww, c.Wh, c.Display);
+  ViewArea a = ScaleArea(c.Ww, c.Wh, c.Adapter);
   EXPECT_EQ(a.X, c.Want.X);
   EXPECT_EQ(a.Y, c.Want.Y);
   EXPECT_EQ(a.W, c.Want.W);
@@ -96,9 +96,9 @@ TEST_P(Scaling, PictureAreaOfTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Windows, Scaling, testing::ValuesIn(kAreas),
                          [](const testing::TestParamInfo<AreaCase>& i) { return i.param.Name; });
 
-std::unique_ptr<GraphState> Headless(Adapter display) {
+std::unique_ptr<GraphState> Headless(Adapter adapter) {
   auto g = std::make_unique<GraphState>();
-  InitHeadlessGraph(*g, display);
+  InitHeadlessGraph(*g, adapter);
   return g;
 }
 
@@ -179,9 +179,9 @@ class Snapshot : public testing::Test {
   std::string dir_;
 };
 
-constexpr uint32_t kPcColors[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr uint32_t kPcColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                     0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                     0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 uint32_t Rgb(const uint8_t* p) {
   return uint32_t{p[0]} << 16 | p[1] << 8 | p[2];
@@ -194,7 +194,7 @@ TEST_F(Snapshot, DefaultPaletteOfSixteenColours) {
     Image img = Write(g->screen);
     ASSERT_EQ(img.Width, 640);
     ASSERT_EQ(img.Height, a == Adapter::Vga ? 480 : 350);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(Rgb(img.At(i * 3, 0)), kPcColors[i]) << i;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(Rgb(img.At(i * 3, 0)), kPcColours[i]) << i;
   }
 }
 
@@ -220,11 +220,11 @@ TEST_F(Snapshot, RgbPaletteChangesWhatIsAlreadyDrawn) {
   Image img = Write(g->screen);
   EXPECT_EQ(Rgb(img.At(1, 1)), 0xFF8204u);
   EXPECT_EQ(Rgb(img.At(2, 1)), 0x00413Cu);
-  for (int i = 3; i < 16; ++i) EXPECT_EQ(Rgb(img.At(i, 1)), kPcColors[i]) << i;
+  for (int i = 3; i < 16; ++i) EXPECT_EQ(Rgb(img.At(i, 1)), kPcColours[i]) << i;
   EXPECT_EQ(Rgb(img.At(0, 1)), 0u);
   GraphDefaults(*g);
   img = Write(g->screen);
-  EXPECT_EQ(Rgb(img.At(1, 1)), kPcColors[1]);
+  EXPECT_EQ(Rgb(img.At(1, 1)), kPcColours[1]);
 }
 
 TEST_F(Snapshot, ScaledByTheWindowsRule) {

@@ -96,8 +96,8 @@ class WindowDisplay : public testing::Test {
     unsetenv("DISPLAY");
   }
 
-  int Open(const char* display) {
-    EXPECT_TRUE(SelectVideo(*g_, FindVideoBackend("window"), display));
+  int Open(const char* adapter) {
+    EXPECT_TRUE(SelectVideo(*g_, FindVideoBackend("window"), adapter));
     for (BuiltIn b : {BuiltIn::CgaDriver, BuiltIn::EgaVgaDriver, BuiltIn::HercDriver}) {
       RegisterBGIdriver(*g_, b);
     }
