@@ -439,7 +439,7 @@ TEST(Wpg2png, PeakMemoryStaysSmallOverManyFiles) {
   std::vector<std::string> args = {"-o", "out"};
   for (int i = 0; i < 200; ++i) {
     const char* sample = kSamples[i % std::size(kSamples)];
-    args.push_back("M" + std::to_string(i) + ".WPG");
+    args.push_back(std::string("M").append(std::to_string(i)).append(".WPG"));
     tree.File(args.back(), SampleBytes(sample));
   }
   const ToolOutcome o = RunTool(tree, args);
@@ -522,14 +522,14 @@ TEST(Wpg2pngRandom, MutatedBatchEndsCleanly) {
   std::mt19937 rng(7);
   std::vector<std::string> args = {"--display", "ega"};
   for (int i = 0; i < 60; ++i) {
-    args.push_back("Z" + std::to_string(i) + ".WPG");
+    args.push_back(std::string("Z").append(std::to_string(i)).append(".WPG"));
     tree.File(args.back(), Mutate(seeds[i % seeds.size()], rng, true));
   }
   const ToolOutcome o = RunTool(tree, args);
   ASSERT_TRUE(o.Code == 0 || o.Code == 1) << o.Code << " " << o.Err;
   int missing = 0;
   for (int i = 0; i < 60; ++i) {
-    const std::string name = "Z" + std::to_string(i);
+    const std::string name = std::string("Z").append(std::to_string(i));
     if (tree.Exists(name + ".png")) continue;
     ++missing;
     EXPECT_NE(o.Err.find("wpg2png: " + name + ".WPG: "), std::string::npos) << name;
