@@ -5,6 +5,7 @@
 // the error code that GraphResult reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,7 @@ enum GraphError : int {
 
 // The drivers and font the program carries, for RegisterBGIdriver / RegisterBGIfont.
 enum class BuiltIn : uint8_t { CgaDriver, EgaVgaDriver, HercDriver, TriplexFont };
+constexpr size_t BuiltInCount = static_cast<size_t>(BuiltIn::TriplexFont) + 1;
 
 constexpr int SolidLn = 0;
 constexpr int UserBitLn = 4;
@@ -72,8 +74,8 @@ constexpr uint32_t MaxPolyPoints = 65536;
 struct GraphState {
   Screen screen;
   const VideoBackend* Backend = nullptr;  // chosen at InitGraph from the settings
-  bool Registered[4] = {};                // RegisterBGIdriver / RegisterBGIfont done
-  bool Refused[4] = {};                   // tests: registering these fails
+  bool Registered[BuiltInCount] = {};     // RegisterBGIdriver / RegisterBGIfont done
+  bool Refused[BuiltInCount] = {};        // tests: registering these fails
   bool Active = false;                    // graphics mode on
   int Result = GrOk;                      // error code of the last failing operation
   int MaxX = 639, MaxY = 479, MaxColour = 15;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "platform/video/backends.h"
 #include "tests/support/wpgwriter.h"
 
 namespace {
@@ -105,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Program, Ends, testing::ValuesIn(kEnds),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Program, GraphicsDriverFailureEndsWithOne) {
+  if (FindVideoBackend("window") == nullptr) GTEST_SKIP() << "built without the window";
   TempTree tree;
   tree.File("A.WPG", Picture());
   const Outcome o = RunGlimro(tree, {{}, {{"GLIMRO_VIDEO", "window"}}, "C:\\A.WPG\n"});
