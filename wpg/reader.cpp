@@ -86,10 +86,11 @@ void SkipBytes(Reader& r, uint32_t count) {
   uint32_t lo = 0, hi = refills;
   while (lo < hi) {
     uint32_t mid = lo + (hi - lo + 1) / 2;
-    if (ByteExists(file, start + static_cast<uint64_t>(mid) * size - 1))
+    if (ByteExists(file, start + static_cast<uint64_t>(mid) * size - 1)) {
       lo = mid;
-    else
+    } else {
       hi = mid - 1;
+    }
   }
   uint32_t full = lo;
 

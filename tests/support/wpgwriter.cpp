@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "wpg/records.h"
+
 const uint8_t WpgFileHeader[16] = {0xFF, 0x57, 0x50, 0x43, 0x10, 0x00, 0x00, 0x00,
                                    0x01, 0x16, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00};
 
 namespace {
-
-constexpr uint8_t StartRecord = 15;
-constexpr uint8_t EndRecord = 16;
 
 void Fail(const char* what) {
   std::fprintf(stderr, "WpgWriter: %s\n", what);
@@ -74,7 +73,7 @@ Bytes RecordHeader(uint8_t type, uint32_t statedLength, int form) {
 WpgWriter::WpgWriter(uint16_t width, uint16_t height) {
   bytes_.assign(WpgFileHeader, WpgFileHeader + 16);
   // Two bytes the viewer does not use (version and flags), then the picture size.
-  Record(StartRecord, Cat({{1, 0}, Words({width, height})}));
+  Record(TypeByte(RecordKind::Start), Cat({{1, 0}, Words({width, height})}));
 }
 
 WpgWriter WpgWriter::HeaderOnly() {
@@ -100,7 +99,7 @@ WpgWriter& WpgWriter::Raw(const Bytes& bytes) {
 }
 
 WpgWriter& WpgWriter::End() {
-  return Record(EndRecord, {});
+  return Record(TypeByte(RecordKind::End), {});
 }
 
 bool WpgWriter::Save(const std::string& hostPath) const {
