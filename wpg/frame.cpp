@@ -101,7 +101,7 @@ void StartPicture(Pass& pass) {
   if (r.BufferRefilled || r.BufferSize <= FirstAfterStart) {
     // A block too small to hold the Start record: reach offset 24 as reading would.
     RewindBuffer(r);
-    SkipBytes(r, FirstAfterStart - 16);
+    SkipBytes(r, FirstAfterStart - FirstRecord);
   } else {
     r.ReadPos = FirstAfterStart;
   }

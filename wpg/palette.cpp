@@ -125,7 +125,7 @@ void LoadColourMap(Pass& pass) {
     e[0] = red;
     e[1] = green;
     e[2] = blue;
-    if (pass.LoadPalette) {
+    if (pass.options.LoadPalette) {
       SetRGBPalette(pass.graph, static_cast<int>(i), red >> 2, green >> 2, blue >> 2);
     }
   }

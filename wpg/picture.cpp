@@ -3,20 +3,21 @@
 #include "wpg/pass.h"
 #include "wpg/records.h"
 
-bool DrawPicture(Pass& pass, const char* caption, int captionLength) {
+bool DrawPicture(Pass& pass) {
   Reader& r = pass.reader;
   RewindBuffer(r);
   ReadRecordHeader(r);
   if (r.RecordType != TypeByte(RecordKind::Start)) return false;
-  if (caption) OutText(pass.graph, caption, captionLength);
+  const std::string_view caption = pass.options.Caption;
+  if (!caption.empty()) OutText(pass.graph, caption.data(), static_cast<int>(caption.size()));
   StartPicture(pass);
   ResetPalette(pass.palette);
   for (;;) {
     ReadRecordHeader(r);
     DispatchRecord(pass, r.RecordType);
     if (r.RecordType == TypeByte(RecordKind::End)) break;
-    if (PastData(r)) break;                           // a header at BytesInBuffer is still read
-    if (pass.KeyWaiting && pass.KeyWaiting()) break;  // the key stays for the caller
+    if (PastData(r)) break;         // a header at BytesInBuffer is still read
+    if (KeyIsWaiting(pass)) break;  // the key stays for the caller
   }
   return true;
 }

@@ -4,9 +4,9 @@
 // layer, which reports input/output errors itself.
 #include "wpg/reader.h"
 
-namespace {
+#include "wpg/records.h"
 
-constexpr uint16_t FirstRecord = 16;  // the offset after the 16-byte file header
+namespace {
 
 // One byte of the file at offset, without touching FileBuffer: whether a block read
 // starting before it would reach it. Leaves the file position wherever it ends.

@@ -1,9 +1,14 @@
-// The record types the viewer draws or recognises, by the type byte of their header. The
-// dispatch table, the frame's look-ahead, the drawing pass and the test writer all name
-// them from here.
+// The fixed facts of the picture format: the file header, and the record types the viewer
+// draws or recognises by the type byte of their header. The reader, the dispatch table, the
+// frame's look-ahead, the drawing pass and the test writer all name them from here.
 #pragma once
 
 #include <cstdint>
+
+// The 16 bytes every WPG file begins with; the first record follows them.
+inline constexpr uint8_t WpgFileHeader[16] = {0xFF, 'W',  'P', 'C', 16, 0, 0, 0,
+                                              1,    0x16, 1,   0,   0,  0, 0, 0};
+constexpr uint16_t FirstRecord = sizeof WpgFileHeader;  // the offset of the first record
 
 enum class RecordKind : uint8_t {
   FillAttributes = 1,

@@ -499,7 +499,7 @@ TEST(Wpg2pngRandom, MutatedFilesConvertSafely) {
       ASSERT_TRUE(reason == "not a WPG file" || reason.rfind("an invalid format", 0) == 0)
           << "round " << round << ": " << reason;
     }
-    ASSERT_EQ(c.reader.File, nullptr) << "round " << round;
+    ASSERT_EQ(c.session->reader.File, nullptr) << "round " << round;
     if (ok && written) {
       const Png p = ReadPng(output);
       int w = c.graph->screen.Width, h = c.graph->screen.Height;

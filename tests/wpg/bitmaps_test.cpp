@@ -185,7 +185,7 @@ TEST_P(BitmapColours, RulesInOrder) {
   const uint8_t grey[3] = {128, 128, 128}, white[3] = {255, 255, 255};
   std::memcpy(t.palette.CurrentPalette[7], grey, 3);
   std::memcpy(t.palette.CurrentPalette[8], white, 3);
-  t.pass.MonoBitmaps = c.Mono;
+  t.options.MonoBitmaps = c.Mono;
   const int x0 = 317;  // (639 - 4) div 2
   Paint(t.graph, x0, 10, x0 + 3, 10, GetMaxColor(t.graph) == 1 ? 1 : 5);
   DrawNext(t);
@@ -406,7 +406,7 @@ TEST(BitmapEnd, KeyStopsAfterTheCurrentOpcodeAndStaysWaiting) {
   EXPECT_EQ(RowByte(t, 315, 11), 0x0F);  // the run under way is finished
   EXPECT_EQ(RowByte(t, 315, 12), 0x0F);
   EXPECT_EQ(RowByte(t, 315, 13), 0);
-  EXPECT_TRUE(t.pass.KeyWaiting());
+  EXPECT_TRUE(t.options.KeyWaiting());
   EXPECT_EQ(ReadByte(t.reader), 0x01);  // the next opcode is left unread
 }
 
