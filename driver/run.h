@@ -64,7 +64,7 @@ void FlushKeys();
 // The list of marked files after the show: listed, printed on request, MarkFile erased.
 void ShowMarkedList(Run& run);
 // Appends CurrentDir + "\" + name to MarkFile, creating it at the first mark of the run.
-void MarkFile(Run& run, const std::string& name);
+void AppendMark(Run& run, const std::string& name);
 // Enters graphics mode for the run (GraphAbort when it fails), selects the Triplex font
 // (a console line when it cannot), and takes the mode's aspect ratio.
 void EnterGraphics(Run& run);

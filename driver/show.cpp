@@ -92,7 +92,7 @@ void ShowFile(Run& run) {
     do {
       DrawingPass(run, fileName, options);
     } while (IsRedraw(run.LastKey));
-    if (Upper(run.LastKey) == 'M') MarkFile(run, fileName);
+    if (Upper(run.LastKey) == 'M') AppendMark(run, fileName);
   }
 
   EndFile(run);

@@ -90,7 +90,7 @@ TEST(Faults, MarkFileInAReadOnlyDirectory) {
           std::exit(4);
         }
         TheRun.search.CurrentDir = "C:";
-        MarkFile(TheRun, "A.WPG");
+        AppendMark(TheRun, "A.WPG");
         std::exit(3);
       },
       testing::ExitedWithCode(5), "^graphics left\nI/O error 5: File access denied\n$");

@@ -411,7 +411,9 @@ class MarkedList : public Show {
   void Mark(int n) {
     tree.MapAsC();
     run->search.CurrentDir = "C:\\PICS";
-    for (int i = 0; i < n; ++i) MarkFile(*run, std::string(1, static_cast<char>('A' + i)) + ".WPG");
+    for (int i = 0; i < n; ++i) {
+      AppendMark(*run, std::string(1, static_cast<char>('A' + i)) + ".WPG");
+    }
   }
   void Typed(const std::string& line) {
     ASSERT_EQ(pipe(fds), 0);
