@@ -54,8 +54,8 @@ bool DepthSupported(uint16_t depth) {
 int ChooseColour(const BitmapDecoder& d, const Pass& pass, uint32_t v) {
   const int maxColour = GetMaxColor(pass.graph);
   if (v == d.ValueMask) return maxColour;
-  if (v > 0 && (pass.options.MonoBitmaps || (maxColour == 1 && d.BitmapDepth < 3)))
-    return maxColour;
+  const bool oneColour = pass.options.MonoBitmaps || (maxColour == 1 && d.BitmapDepth < 3);
+  if (v > 0 && oneColour) return maxColour;
   if (!d.TooFewColours) return static_cast<int>(v);
   const uint8_t* rgb = pass.palette.CurrentPalette[v];
   if (30 * rgb[0] + 59 * rgb[1] + 11 * rgb[2] > 12800) return maxColour;

@@ -100,12 +100,13 @@ std::string TestPicture::Area(int x, int y, int w, int h, int c) const {
   for (int row = 0; row < h; ++row) {
     for (int col = 0; col < w; ++col) {
       int p = Pixel(x + col, y + row);
-      if (p == 0)
+      if (p == 0) {
         out += '.';
-      else if (c >= 0)
+      } else if (c >= 0) {
         out += p == c ? '#' : hex[p & 15];
-      else
+      } else {
         out += hex[p & 15];
+      }
     }
     out += '\n';
   }

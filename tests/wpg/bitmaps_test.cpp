@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/harness.h"
+#include "tests/support/rowname.h"
 #include "wpg/handlers.h"
 
 namespace {
@@ -65,11 +66,6 @@ uint8_t NextType(TestPicture& t) {
   return t.reader.RecordType;
 }
 
-template <typename T>
-std::string RowName(const testing::TestParamInfo<T>& info) {
-  return info.param.Name;
-}
-
 // ---- Row geometry: bytes per row, pixels per row with the padding, the start x. ----
 
 struct GeometryCase {
@@ -115,8 +111,7 @@ TEST_P(BitmapGeometry, RowsStartAtRowStartXAndHoldRowPixels) {
   EXPECT_EQ(NextType(t), EndType);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, BitmapGeometry, testing::ValuesIn(kGeometryCases),
-                         RowName<GeometryCase>);
+INSTANTIATE_TEST_SUITE_P(Widths, BitmapGeometry, testing::ValuesIn(kGeometryCases), RowName);
 
 // ---- Depth 1 on every adapter: 0 draws colour 0, 1 draws GetMaxColor. ----
 
@@ -143,8 +138,7 @@ TEST_P(OneBitColours, ZeroIsColourZeroAndOneIsTheTopColour) {
   EXPECT_EQ(t.Area(c.StartX - 1, 10, 10, 1, top), "..#.#.#.#.\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, OneBitColours, testing::ValuesIn(kAdapterCases),
-                         RowName<AdapterCase>);
+INSTANTIATE_TEST_SUITE_P(Adapters, OneBitColours, testing::ValuesIn(kAdapterCases), RowName);
 
 // ---- The colour rules: the same row over a painted row and over a black row. ----
 
@@ -195,8 +189,7 @@ TEST_P(BitmapColours, RulesInOrder) {
   EXPECT_EQ(t.Pixel(x0 + 4, 11), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BitmapColours, testing::ValuesIn(kColourCases),
-                         RowName<ColourCase>);
+INSTANTIATE_TEST_SUITE_P(Screens, BitmapColours, testing::ValuesIn(kColourCases), RowName);
 
 // ---- Repeating the row above. ----
 
@@ -303,8 +296,7 @@ TEST_P(BitmapScroll, FirstStepMovesRowsUpAndClearsTheBottom) {
   EXPECT_EQ(NextType(t), EndType);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, BitmapScroll, testing::ValuesIn(kScrollCases),
-                         RowName<ScrollCase>);
+INSTANTIATE_TEST_SUITE_P(Adapters, BitmapScroll, testing::ValuesIn(kScrollCases), RowName);
 
 TEST(BitmapScrollTall, ScreenShowsTheLastRowsInOrder) {
   TestPicture t;
