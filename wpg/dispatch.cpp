@@ -25,11 +25,12 @@ void DrawExtBitmap(Pass& pass) {
 
 struct Route {
   RecordKind Kind;
-  Handler Draw;
+  Handler Handle;
 };
 
-// Every type byte without a route here is skipped by its length.
-constexpr Route Named[] = {
+// Every type byte without a route here, a Start record after the first included, is
+// skipped by its length.
+constexpr Route RouteList[] = {
     {RecordKind::FillAttributes, SetFillAttributes},
     {RecordKind::LineAttributes, SetLineAttributes},
     {RecordKind::Line, DrawLine},
@@ -55,7 +56,7 @@ constexpr size_t TypeBytes = size_t{std::numeric_limits<TypeByteValue>::max()} +
 constexpr std::array<Handler, TypeBytes> MakeRoutes() {
   std::array<Handler, TypeBytes> t{};
   for (Handler& h : t) h = SkipRecord;
-  for (const Route& route : Named) t[TypeByte(route.Kind)] = route.Draw;
+  for (const Route& route : RouteList) t[TypeByte(route.Kind)] = route.Handle;
   return t;
 }
 
