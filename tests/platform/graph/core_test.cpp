@@ -7,6 +7,7 @@
 
 #include "platform/graph/graph.h"
 #include "platform/video/backends.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ TEST_P(Modes, NameAndAdapterFindEachOther) {
   EXPECT_STREQ(AdapterName(m.Adapter), m.Name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Modes, testing::ValuesIn(kModes),
-                         [](const testing::TestParamInfo<ModeCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Adapters, Modes, testing::ValuesIn(kModes), RowName);
 
 TEST(Setup, UnknownNamesSelectNothing) {
   auto g = std::make_unique<GraphState>();

@@ -14,6 +14,7 @@
 #include "platform/graph/graph.h"
 #include "platform/video/backends.h"
 #include "platform/video/png.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ TEST_P(Scaling, PictureAreaOfTheWindow) {
   EXPECT_EQ(a.H, c.Want.H);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, Scaling, testing::ValuesIn(kAreas),
-                         [](const testing::TestParamInfo<AreaCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Windows, Scaling, testing::ValuesIn(kAreas), RowName);
 
 std::unique_ptr<GraphState> Headless(Adapter adapter) {
   auto g = std::make_unique<GraphState>();

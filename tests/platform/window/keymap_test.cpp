@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/video/window/keymap.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ TEST_P(WindowKeys, PcCodes) {
   EXPECT_EQ(std::vector<uint8_t>(codes, codes + n), c.Want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, WindowKeys, testing::ValuesIn(kKeys),
-                         [](const testing::TestParamInfo<KeyCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Presses, WindowKeys, testing::ValuesIn(kKeys), RowName);
 
 TEST(KeysTyped, OnlyF11AndAltEnterToggleFullScreen) {
   EXPECT_TRUE(TogglesFullScreen(Key(HostKey::F11)));
