@@ -41,6 +41,12 @@ void WriteAll(int fd, const char* text, size_t size);
 // Monotonic time in nanoseconds (read through the vDSO: no system call).
 int64_t MonotonicNs();
 
+// ---- Keyboard. ----
+extern const KeySource InputKeys;  // standard input, the source when nothing replaces it
+const KeySource& KeysInForce();
+bool TakeTypedKey(uint8_t& code);  // the next key waiting, if one is
+void ForgetInputEnd();             // standard input is read again (a new key script)
+
 // ---- Names and listings. ----
 // One entry of a host directory as DOS sees it.
 struct DirEntry {

@@ -37,7 +37,7 @@ bool FakeSource(uint8_t& code) {
 }
 
 void KeyAtPoll(int poll, uint8_t code) {
-  Keys().Source = FakeSource;
+  UseTestKeys(FakeSource);
   sourcePolls = 0;
   keyPoll = poll;
   keyCode = code;
@@ -72,12 +72,12 @@ class Show : public testing::Test {
     clockCalls = 0;
     clockSeq = {100};
     Keys().Clock = FakeClock;
-    Keys().Source = nullptr;
+    UseTestKeys(nullptr);
     SetKeyScript(true, {});
   }
   void TearDown() override {
     Keys().Clock = nullptr;
-    Keys().Source = nullptr;
+    UseTestKeys(nullptr);
     Keys().Input = 0;
     SetKeyScript(false, {});
   }

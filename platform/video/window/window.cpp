@@ -288,9 +288,10 @@ bool ClosedWindow(const Screen& s) {
 }  // namespace
 
 extern const VideoBackend WindowBackend = {"window",   OpenWindow,   PresentWindow, PollWindow,
-                                           WaitWindow, ClosedWindow, CloseWindow};
+                                           WaitWindow, ClosedWindow, CloseWindow,   true};
 extern const VideoBackend FullscreenBackend = {
-    "fullscreen", OpenFullscreen, PresentWindow, PollWindow, WaitWindow, ClosedWindow, CloseWindow};
+    "fullscreen", OpenFullscreen, PresentWindow, PollWindow,
+    WaitWindow,   ClosedWindow,   CloseWindow,   true};
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

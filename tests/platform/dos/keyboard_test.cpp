@@ -33,6 +33,8 @@ class PipeInput : public testing::Test {
     close(fds[0]);
     if (fds[1] >= 0) close(fds[1]);
     Keys() = Keyboard{};
+    UseTestKeys(nullptr);
+    SetKeyWindow(nullptr, nullptr);
     SetKeyScript(false, {});
   }
   void Type(const std::string& bytes) {
@@ -108,7 +110,7 @@ bool Source(uint8_t& code) {
 }
 
 TEST_F(PipeInput, TestSourceReplacesEverything) {
-  Keys().Source = Source;
+  UseTestKeys(Source);
   EXPECT_TRUE(KeyWaiting());
   EXPECT_EQ(GetKey(), 'k');
   EXPECT_FALSE(NoMoreKeys());
@@ -125,11 +127,11 @@ bool WaitNothing(Screen&, int) {
 bool IsClosed(const Screen&) {
   return WindowIsClosed;
 }
-const VideoBackend FakeWindow = {"window", nullptr, nullptr, NoKey, WaitNothing, IsClosed, nullptr};
+const VideoBackend FakeWindow = {"window",    nullptr,  nullptr, NoKey,
+                                 WaitNothing, IsClosed, nullptr, true};
 
 TEST_F(PipeInput, ClosedWindowGivesEscAtEveryWait) {
-  Keys().Window = &TheScreen;
-  Keys().Backend = &FakeWindow;
+  SetKeyWindow(&TheScreen, &FakeWindow);
   WindowIsClosed = false;
   EndInput();  // standard input is not read while a window is up
   EXPECT_FALSE(NoMoreKeys());

@@ -136,6 +136,7 @@ const VideoBackend CountingBackend = {
     [](Screen&, int) { return false; },
     [](const Screen&) { return false; },
     [](Screen&) { ++counts.Closes; },
+    false,
 };
 
 std::unique_ptr<GraphState> Counting(bool refuse) {
