@@ -9,9 +9,9 @@
 #include "driver/select.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
+#include "platform/video/keycodes.h"
 #include "wpg/pass.h"
 
-constexpr uint8_t EscKey = 27;
 constexpr uint16_t FullBufferSize = 40000;
 constexpr const char* MarkFileName = "MARKED$$.$$$";
 

@@ -11,12 +11,13 @@
 #include <cstdlib>
 
 #include "platform/dos/state.h"
+#include "platform/video/keycodes.h"
 
 namespace {
 
 constexpr int EscapeWaitMs = 25;  // how long the rest of an escape sequence may take
 constexpr int WaitStepMs = 10;
-constexpr uint8_t EscKey = 27;
+constexpr uint8_t DelByte = 127;  // what a terminal's Backspace sends
 
 // Lives for the run.
 struct InputState {
@@ -65,11 +66,36 @@ struct Sequence {
   uint8_t Scan;
 };
 constexpr Sequence Sequences[] = {
-    {"[A", 72},   {"[B", 80},   {"[C", 77},   {"[D", 75},   {"[H", 71},   {"[F", 79},
-    {"OH", 71},   {"OF", 79},   {"[1~", 71},  {"[4~", 79},  {"[7~", 71},  {"[8~", 79},
-    {"[2~", 82},  {"[3~", 83},  {"[5~", 73},  {"[6~", 81},  {"OP", 59},   {"OQ", 60},
-    {"OR", 61},   {"OS", 62},   {"[11~", 59}, {"[12~", 60}, {"[13~", 61}, {"[14~", 62},
-    {"[15~", 63}, {"[17~", 64}, {"[18~", 65}, {"[19~", 66}, {"[20~", 67}, {"[21~", 68},
+    {"[A", UpScan},
+    {"[B", DownScan},
+    {"[C", RightScan},
+    {"[D", LeftScan},
+    {"[H", HomeScan},
+    {"[F", EndScan},
+    {"OH", HomeScan},
+    {"OF", EndScan},
+    {"[1~", HomeScan},
+    {"[4~", EndScan},
+    {"[7~", HomeScan},
+    {"[8~", EndScan},
+    {"[2~", InsertScan},
+    {"[3~", DeleteScan},
+    {"[5~", PageUpScan},
+    {"[6~", PageDownScan},
+    {"OP", FunctionScan(1)},
+    {"OQ", FunctionScan(2)},
+    {"OR", FunctionScan(3)},
+    {"OS", FunctionScan(4)},
+    {"[11~", FunctionScan(1)},
+    {"[12~", FunctionScan(2)},
+    {"[13~", FunctionScan(3)},
+    {"[14~", FunctionScan(4)},
+    {"[15~", FunctionScan(5)},
+    {"[17~", FunctionScan(6)},
+    {"[18~", FunctionScan(7)},
+    {"[19~", FunctionScan(8)},
+    {"[20~", FunctionScan(9)},
+    {"[21~", FunctionScan(10)},
 };
 
 // Turns the bytes of a terminal into PC key codes: escape sequences become 0 and a scan
@@ -79,8 +105,8 @@ void TerminalBytes(const uint8_t* bytes, size_t n) {
   size_t i = 0;
   while (i < more.size()) {
     uint8_t c = static_cast<uint8_t>(more[i++]);
-    if (c == 127) {
-      TypeKey(8);
+    if (c == DelByte) {
+      TypeKey(BackspaceKey);
       continue;
     }
     if (c != EscKey) {

@@ -3,6 +3,7 @@
 // back end that brings keys, or standard input (input.cpp). Each rule of where keys come
 // from is a property of its source; the functions here only ask the source in force.
 #include "platform/dos/state.h"
+#include "platform/video/keycodes.h"
 #include "platform/video/screen.h"
 
 namespace {
@@ -11,7 +12,6 @@ constexpr int64_t PollGapNs = 1000000;  // one look at the system per millisecon
 constexpr size_t QueueSize = 512;
 constexpr int WindowBurst = 32;  // window keys taken at one look
 constexpr int WaitStepMs = 10;
-constexpr uint8_t EscKey = 27;
 
 // Lives for the run.
 struct KeyState {

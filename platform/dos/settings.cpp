@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/dos/state.h"
+#include "platform/video/keycodes.h"
 #include "platform/video/screen.h"
 
 namespace {
@@ -21,13 +22,31 @@ struct NamedKey {
   bool Extended;  // 0 first, then Code as the scan code
 };
 constexpr NamedKey NamedKeys[] = {
-    {"ESC", 27, false},      {"ENTER", 13, false}, {"SPACE", 32, false}, {"TAB", 9, false},
-    {"BACKSPACE", 8, false}, {"HOME", 71, true},   {"UP", 72, true},     {"PGUP", 73, true},
-    {"LEFT", 75, true},      {"RIGHT", 77, true},  {"END", 79, true},    {"DOWN", 80, true},
-    {"PGDN", 81, true},      {"INS", 82, true},    {"DEL", 83, true},    {"F1", 59, true},
-    {"F2", 60, true},        {"F3", 61, true},     {"F4", 62, true},     {"F5", 63, true},
-    {"F6", 64, true},        {"F7", 65, true},     {"F8", 66, true},     {"F9", 67, true},
-    {"F10", 68, true},
+    {"ESC", EscKey, false},
+    {"ENTER", EnterKey, false},
+    {"SPACE", SpaceKey, false},
+    {"TAB", TabKey, false},
+    {"BACKSPACE", BackspaceKey, false},
+    {"HOME", HomeScan, true},
+    {"UP", UpScan, true},
+    {"PGUP", PageUpScan, true},
+    {"LEFT", LeftScan, true},
+    {"RIGHT", RightScan, true},
+    {"END", EndScan, true},
+    {"DOWN", DownScan, true},
+    {"PGDN", PageDownScan, true},
+    {"INS", InsertScan, true},
+    {"DEL", DeleteScan, true},
+    {"F1", FunctionScan(1), true},
+    {"F2", FunctionScan(2), true},
+    {"F3", FunctionScan(3), true},
+    {"F4", FunctionScan(4), true},
+    {"F5", FunctionScan(5), true},
+    {"F6", FunctionScan(6), true},
+    {"F7", FunctionScan(7), true},
+    {"F8", FunctionScan(8), true},
+    {"F9", FunctionScan(9), true},
+    {"F10", FunctionScan(10), true},
 };
 
 [[noreturn]] void Bad(const char* name, const char* accepts) {
