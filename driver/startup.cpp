@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "driver/settings.h"
 
 Run TheRun;
 
@@ -109,7 +110,7 @@ void ObtainBuffer(Reader& reader) {
 void RunProgram(int argc, char** argv) {
   InitDos();
   const Settings settings = LoadSettings();
-  StartDos(settings);
+  StartDos(settings.Dos);
   Run& run = TheRun;
   run.Snapshots = settings.Snapshots;
   // Both names were checked by LoadSettings.

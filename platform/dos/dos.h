@@ -30,7 +30,7 @@ constexpr size_t MaxDir = 67;
 constexpr size_t MaxName = 12;
 std::string Cut(const std::string& s, size_t max);
 
-// ---- Settings (GLIMRO_*): read and checked once, before anything else happens. ----
+// ---- Start of the run. ----
 // One token of a key script: a single code, or 0 and a scan code for an extended key.
 struct KeyToken {
   uint8_t Codes[2] = {};
@@ -40,34 +40,29 @@ struct DriveMap {
   char Letter;       // 'A' to 'Z'
   std::string Host;  // absolute host folder, links resolved
 };
-struct Settings {
-  std::vector<DriveMap> Drives;  // GLIMRO_DRIVES, default C=/
-  std::string Video;             // GLIMRO_VIDEO: fullscreen, window or headless
-  std::string Display;           // GLIMRO_DISPLAY: vga, mcga, ega, cga, herc
-  std::string Snapshots;         // GLIMRO_SNAPSHOTS: folder, empty when unset
-  bool HasKeys = false;          // GLIMRO_KEYS set
+// What the DOS services are started with; the driver fills it from the settings.
+struct DosConfig {
+  std::vector<DriveMap> Drives;  // the mapped drives
+  std::string Printer;           // PRN: a path, or "|command args"
+  uint32_t Memory = 600000;      // bytes the memory allocator hands out
+  bool HasKeys = false;          // a key script is given
   std::vector<KeyToken> Keys;    // the key script, one entry per token
-  std::string Printer;           // GLIMRO_PRN: a path, or "|command args"
-  uint32_t Memory = 600000;      // GLIMRO_MEMORY
 };
-// Reads the environment; a bad value writes one line naming the setting and what it
-// accepts to standard error and ends with exit code 2.
-Settings LoadSettings();
-// Parses one key script; false when it is not a valid script.
-bool ParseKeyScript(const std::string& text, std::vector<KeyToken>& tokens);
-
-// ---- Start of the run. ----
 // First thing in main: closed standard descriptors become /dev/null, SIGPIPE is ignored,
 // SIGINT and SIGTERM only set a flag that every wait, poll and read looks at.
 void InitDos();
-// After LoadSettings: the drives (InitDrives), the memory size, the printer and the key script.
-void StartDos(const Settings& settings);
+// After the settings: the drives (InitDrives), the memory size, the printer and the key
+// script.
+void StartDos(const DosConfig& config);
 
 // ---- The exit chain and ends of the program. ----
 using ExitProc = void (*)();
 // Installs a hook run at every end; returns the one it replaces, which the hook calls.
 ExitProc InstallExitHook(ExitProc hook);
 [[noreturn]] void Halt(int code);  // runs the exit chain, restores the terminal, exits
+// Runs the exit chain once, restores the terminal, writes line (when given) and a line end
+// to standard error, and exits with code.
+[[noreturn]] void HaltWith(int code, const char* line);
 // "I/O error N: text" on standard error after the exit chain, exit code N.
 [[noreturn]] void IoError(int code);
 const char* IoErrorText(int code);
@@ -76,7 +71,7 @@ int IoCode(int err, bool writing);
 
 // ---- Drives, paths and names. ----
 // Sets up the drive mapping and the current drive and directory from the working directory.
-void InitDrives(const Settings& settings);
+void InitDrives(const std::vector<DriveMap>& drives);
 std::string ExpandPath(const std::string& path);  // full DOS path, upper case
 struct SplitParts {
   std::string Dir;   // up to the last backslash or colon, at most 67 characters

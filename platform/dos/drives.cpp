@@ -64,10 +64,10 @@ const DriveState* FindDrive(char letter) {
   return nullptr;
 }
 
-void InitDrives(const Settings& settings) {
+void InitDrives(const std::vector<DriveMap>& drives) {
   DosState& dos = Dos();
   dos.Drives.clear();
-  for (const DriveMap& m : settings.Drives) {
+  for (const DriveMap& m : drives) {
     DriveState d;
     d.Letter = m.Letter;
     d.Host = m.Host;

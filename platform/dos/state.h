@@ -31,9 +31,6 @@ DosState& Dos();
 
 // Checks the signal flag and ends the program (130 or 143) when a signal came.
 void CheckSignals();
-// Runs the exit chain once, restores the terminal, writes line (when given) and a line
-// end to standard error, and exits with code.
-[[noreturn]] void HaltWith(int code, const char* line);
 // Keyboard side of every end: the terminal back in the mode it had at start.
 void RestoreTerminal();
 // Writes all of text to a descriptor, ignoring every failure (the console).

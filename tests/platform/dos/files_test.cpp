@@ -11,10 +11,10 @@ namespace {
 class Files : public testing::Test {
  protected:
   void Printer(const std::string& prn) {
-    Settings s;
-    s.Drives = {{'C', t.Root}};
-    s.Printer = prn;
-    StartDos(s);
+    DosConfig c;
+    c.Drives = {{'C', t.Root}};
+    c.Printer = prn;
+    StartDos(c);
   }
   TempTree t;
 };

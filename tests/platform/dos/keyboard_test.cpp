@@ -14,9 +14,14 @@
 
 namespace {
 
-std::vector<KeyToken> Script(const char* text) {
+// A key script of tokens, each one code or two (0 and a scan code).
+std::vector<KeyToken> Script(std::initializer_list<std::vector<uint8_t>> codes) {
   std::vector<KeyToken> tokens;
-  EXPECT_TRUE(ParseKeyScript(text, tokens));
+  for (const std::vector<uint8_t>& c : codes) {
+    KeyToken t;
+    for (uint8_t code : c) t.Codes[t.Count++] = code;
+    tokens.push_back(t);
+  }
   return tokens;
 }
 
@@ -48,8 +53,8 @@ class PipeInput : public testing::Test {
 };
 
 TEST_F(PipeInput, ScriptIsTypedOnlyAtWaits) {
-  SetKeyScript(true, Script("a,UP,#0,#72"));
-  Type("z");  // the script replaces standard input
+  SetKeyScript(true, Script({{'a'}, {0, 72}, {0}, {72}}));  // a,UP,#0,#72
+  Type("z");                                                // the script replaces standard input
   EXPECT_FALSE(KeyWaiting());
   EXPECT_FALSE(NoMoreKeys());
   TypeScriptedKey();
@@ -69,7 +74,7 @@ TEST_F(PipeInput, ScriptIsTypedOnlyAtWaits) {
 }
 
 TEST_F(PipeInput, TypedLinesNeverComeFromTheScript) {
-  SetKeyScript(true, Script("x"));
+  SetKeyScript(true, Script({{'x'}}));
   Type("C:\\PICS\r\n");
   EXPECT_EQ(ConsoleReadLine(), "C:\\PICS");
   TypeScriptedKey();
