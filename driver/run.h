@@ -7,7 +7,8 @@
 
 #include "driver/options.h"
 #include "driver/select.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/text.h"
 #include "platform/graph/graph.h"
 #include "platform/video/keycodes.h"
 #include "wpg/pass.h"

@@ -9,6 +9,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/dos/drives.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/keyboard.h"
 #include "platform/video/keycodes.h"
 #include "platform/video/screen.h"
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/start.h"
 
 // Lives for the run.
 struct Settings {

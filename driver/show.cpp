@@ -4,6 +4,11 @@
 #include <cstring>
 
 #include "driver/run.h"
+#include "platform/dos/codes.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/files.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/search.h"
 #include "platform/video/headless/snapshot.h"
 
 namespace {

@@ -6,6 +6,12 @@
 
 #include "driver/run.h"
 #include "driver/settings.h"
+#include "platform/dos/console.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/memory.h"
+#include "platform/dos/start.h"
 
 Run TheRun;
 

@@ -7,6 +7,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/dos/codes.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/search.h"
 #include "platform/dos/state.h"
 
 namespace {
@@ -56,6 +59,10 @@ std::string DosFormOf(const DriveState& drive, const std::string& cwd) {
 }
 
 }  // namespace
+
+std::string Cut(const std::string& s, size_t max) {
+  return s.size() <= max ? s : s.substr(0, max);
+}
 
 const DriveState* FindDrive(char letter) {
   for (const DriveState& d : Dos().Drives) {

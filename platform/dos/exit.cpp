@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/dos/exit.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/start.h"
 #include "platform/dos/state.h"
 
 namespace {
@@ -35,10 +38,6 @@ constexpr IoErrorRow IoErrors[] = {
 DosState& Dos() {
   static DosState state;
   return state;
-}
-
-std::string Cut(const std::string& s, size_t max) {
-  return s.size() <= max ? s : s.substr(0, max);
 }
 
 void WriteAll(int fd, const char* text, size_t size) {

@@ -8,6 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dos/codes.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/files.h"
 #include "platform/dos/state.h"
 
 bool OpenByteFile(const std::string& dosPath, ByteFile& file) {

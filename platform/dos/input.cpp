@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/dos/console.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/keyboard.h"
 #include "platform/dos/state.h"
 #include "platform/video/keycodes.h"
 

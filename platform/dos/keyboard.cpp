@@ -2,6 +2,8 @@
 // ChooseKeys picks from what the run has: a test's source, the key script, the window of a
 // back end that brings keys, or standard input (input.cpp). Each rule of where keys come
 // from is a property of its source; the functions here only ask the source in force.
+#include "platform/dos/keyboard.h"
+#include "platform/dos/exit.h"
 #include "platform/dos/state.h"
 #include "platform/video/keycodes.h"
 #include "platform/video/screen.h"

@@ -1,6 +1,7 @@
 // The DOS memory allocator over the size GLIMRO_MEMORY gives: requests are whole
 // paragraphs of 16 bytes, a refusal tells the largest free block. Each block is taken from
 // the heap once and kept until the end of the run, as DOS keeps it.
+#include "platform/dos/memory.h"
 #include "platform/dos/state.h"
 
 namespace {

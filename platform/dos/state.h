@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/keyboard.h"
 
 // A mapped drive: its host folder and its current directory.
 struct DriveState {

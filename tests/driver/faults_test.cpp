@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/files.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/start.h"
 #include "tests/driver/tree.h"
 #include "tests/support/wpgwriter.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/settings.h"
+#include "platform/dos/keyboard.h"
 #include "platform/video/screen.h"
 #include "tests/driver/tree.h"
 

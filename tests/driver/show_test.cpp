@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "driver/run.h"
+#include "platform/dos/keyboard.h"
 #include "tests/driver/tree.h"
 #include "tests/support/wpgwriter.h"
 

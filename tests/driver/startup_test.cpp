@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "driver/run.h"
+#include "platform/dos/memory.h"
 
 namespace {
 

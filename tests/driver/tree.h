@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
 
 class TempTree {
  public:

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/codes.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/search.h"
+#include "platform/dos/start.h"
 #include "tests/platform/dos/tree.h"
 
 namespace {

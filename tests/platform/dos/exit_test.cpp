@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/memory.h"
 
 namespace {
 

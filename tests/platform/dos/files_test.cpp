@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/files.h"
+#include "platform/dos/start.h"
+#include "platform/dos/text.h"
 #include "tests/platform/dos/tree.h"
 
 namespace {

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/console.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/start.h"
 #include "platform/video/screen.h"
 #include "tests/platform/dos/tree.h"
 

@@ -1,4 +1,7 @@
 #include "tests/platform/dos/tree.h"
+#include "platform/dos/codes.h"
+#include "platform/dos/search.h"
+#include "platform/dos/start.h"
 
 #include <fcntl.h>
 #include <grp.h>
