@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "platform/dos/exit.h"
+#include "platform/dos/faults.h"
 #include "platform/dos/keyboard.h"
 #include "platform/dos/start.h"
 #include "platform/dos/state.h"
@@ -38,6 +39,11 @@ constexpr IoErrorRow IoErrors[] = {
 DosState& Dos() {
   static DosState state;
   return state;
+}
+
+DosFaults& Faults() {
+  static DosFaults faults;
+  return faults;
 }
 
 void WriteAll(int fd, const char* text, size_t size) {

@@ -9,7 +9,6 @@ struct ByteFile {
   const uint8_t* Memory = nullptr;  // an in-memory file (tests, fuzzing), when Fd is -1
   uint64_t MemorySize = 0;
   uint64_t Position = 0;
-  int FailReadAfter = -1;  // tests: the Nth block read fails with a read error
 };
 bool OpenByteFile(const std::string& dosPath, ByteFile& file);  // for reading only
 void OpenMemoryFile(const uint8_t* bytes, uint64_t size, ByteFile& file);

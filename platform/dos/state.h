@@ -23,7 +23,6 @@ struct DosState {
   std::string Printer = "|lp";
   uint32_t MemorySize = 600000;
   uint32_t MemoryUsed = 0;
-  int RefuseAfter = -1;
   std::vector<std::unique_ptr<uint8_t[]>> Blocks;  // every block handed out, never freed
   ExitProc Hook = nullptr;
   bool Halting = false;

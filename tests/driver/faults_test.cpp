@@ -15,6 +15,7 @@
 
 #include "driver/run.h"
 #include "platform/dos/exit.h"
+#include "platform/dos/faults.h"
 #include "platform/dos/files.h"
 #include "platform/dos/keyboard.h"
 #include "platform/dos/start.h"
@@ -56,7 +57,7 @@ void DrawOverRun(const Bytes& bytes, int failAfter) {
   OpenMemoryFile(bytes.data(), bytes.size(), file);
   TheRun.reader.File = &file;
   StartBuffer(TheRun.reader);
-  file.FailReadAfter = failAfter;
+  Faults().FailReadAfter = failAfter;
   Pass pass{TheRun.reader, TheRun.frame, TheRun.palette, TheRun.graph,
             TheRun.store,  false,        false,          KeyWaiting};
   GraphDefaults(TheRun.graph);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/faults.h"
 #include "platform/dos/files.h"
 #include "platform/dos/start.h"
 #include "platform/dos/text.h"
@@ -86,7 +87,7 @@ TEST_F(Files, InjectedReadFailureIsADiskReadError) {
       {
         ByteFile f;
         OpenMemoryFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), f);
-        f.FailReadAfter = 1;
+        Faults().FailReadAfter = 1;
         uint8_t buf[10];
         BlockRead(f, buf, 10);
         BlockRead(f, buf, 10);
