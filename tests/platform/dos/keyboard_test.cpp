@@ -125,10 +125,15 @@ TEST_F(PipeInput, TestSourceReplacesEverything) {
   EXPECT_FALSE(NoMoreKeys());
 }
 
+// A window holding windowKeys presses of W, closed when WindowIsClosed.
 Screen TheScreen;
 bool WindowIsClosed = false;
-bool NoKey(Screen&, uint8_t&) {
-  return false;
+int windowKeys = 0;
+bool WindowKey(Screen&, uint8_t& code) {
+  if (windowKeys == 0) return false;
+  --windowKeys;
+  code = 'w';
+  return true;
 }
 bool WaitNothing(Screen&, int) {
   return false;
@@ -136,12 +141,47 @@ bool WaitNothing(Screen&, int) {
 bool IsClosed(const Screen&) {
   return WindowIsClosed;
 }
-const VideoBackend FakeWindow = {"window",    nullptr,  nullptr, NoKey,
+const VideoBackend FakeWindow = {"window",    nullptr,  nullptr, WindowKey,
                                  WaitNothing, IsClosed, nullptr, true};
+const VideoBackend NoKeysBackend = {"screen",    nullptr,  nullptr, WindowKey,
+                                    WaitNothing, IsClosed, nullptr, false};
+
+TEST_F(PipeInput, WindowKeysOnlyWhileABackEndThatBringsThemIsUp) {
+  WindowIsClosed = false;
+  windowKeys = 1;
+  Type("z");
+  SetKeyWindow(&TheScreen, &NoKeysBackend);
+  EXPECT_EQ(GetKey(), 'z');
+  EXPECT_EQ(windowKeys, 1);  // never asked
+  SetKeyWindow(&TheScreen, &FakeWindow);
+  Type("y");
+  EXPECT_EQ(GetKey(), 'w');
+  EXPECT_FALSE(KeyWaiting());      // standard input is not read while the window is up
+  SetKeyWindow(nullptr, nullptr);  // graphics mode left: standard input again
+  EXPECT_EQ(GetKey(), 'y');
+}
+
+TEST_F(PipeInput, ScriptReplacesTheWindowsKeys) {
+  SetKeyScript(true, Script({{'a'}}));
+  SetKeyWindow(&TheScreen, &FakeWindow);
+  WindowIsClosed = false;
+  windowKeys = 2;
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_EQ(windowKeys, 0);  // taken from the window, and dropped
+  EXPECT_FALSE(NoMoreKeys());
+  EXPECT_EQ(GetKey(), 'a');
+  windowKeys = 1;
+  EXPECT_TRUE(NoMoreKeys());  // the script is used up; the window's keys do not count
+  WindowIsClosed = true;
+  EXPECT_FALSE(NoMoreKeys());  // a closed window answers the next wait
+  EXPECT_EQ(GetKey(), 27);
+  WindowIsClosed = false;
+}
 
 TEST_F(PipeInput, ClosedWindowGivesEscAtEveryWait) {
   SetKeyWindow(&TheScreen, &FakeWindow);
   WindowIsClosed = false;
+  windowKeys = 0;
   EndInput();  // standard input is not read while a window is up
   EXPECT_FALSE(NoMoreKeys());
   WindowIsClosed = true;
