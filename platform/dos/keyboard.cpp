@@ -107,6 +107,7 @@ constexpr KeySource ScriptedWindowKeys = {.Poll = ScriptedWindowPoll,
                                           .Ended = ScriptedWindowEnded};
 
 // The one place that decides where keys come from, asked whenever what it looks at changes.
+// A new source is its KeySource and its case here.
 void ChooseKeys() {
   KeyState& k = State();
   if (k.TestPoll) {
