@@ -11,6 +11,7 @@
 #include "driver/run.h"
 #include "platform/dos/faults.h"
 #include "platform/dos/memory.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ TEST_P(RegisterKitTest, RefusalNamesItAndEndsWithOne) {
       testing::ExitedWithCode(1), line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Registration, RegisterKitTest, testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Registration, RegisterKitTest, testing::ValuesIn(kRefusals), RowName);
 
 TEST(RegisterKit, AllFourRegistered) {
   auto g = std::make_unique<GraphState>();

@@ -9,6 +9,7 @@
 #include "platform/dos/exit.h"
 #include "platform/dos/faults.h"
 #include "platform/dos/memory.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ TEST_P(IoErrors, ReportAfterTheHookAndExitWithTheCode) {
       testing::ExitedWithCode(c.Code), want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IoErrors, testing::ValuesIn(kIoCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, IoErrors, testing::ValuesIn(kIoCases), RowName);
 
 TEST(IoCodes, FromErrno) {
   EXPECT_EQ(IoCode(ENOENT, false), 2);
@@ -141,8 +141,7 @@ TEST_P(Blocks, GrantOrTellTheLargestFree) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Blocks, testing::ValuesIn(kAllocCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, Blocks, testing::ValuesIn(kAllocCases), RowName);
 
 TEST(BlocksUsed, AreNoLongerFree) {
   SetFreeMemory(50000);
