@@ -69,13 +69,18 @@ constexpr uint64_t ImageBytes(uint64_t width, uint64_t height, int bits) {
 // Largest vertex count FillPoly and DrawPoly take (a count word plus the closing copy).
 constexpr uint32_t MaxPolyPoints = 65536;
 
+// Faults that tests inject into the kit; the program never sets them.
+struct GraphFaults {
+  bool Refused[BuiltInCount] = {};  // registering these (indexed by BuiltIn) fails
+};
+
 // The kit's state. Lives for the run; GraphDefaults resets the drawing state at the start
 // of every drawing pass. Large: create it once (static or heap), never on a small stack.
 struct GraphState {
   Screen screen;
   const VideoBackend* Backend = nullptr;  // chosen at InitGraph from the settings
   bool Registered[BuiltInCount] = {};     // RegisterBGIdriver / RegisterBGIfont done
-  bool Refused[BuiltInCount] = {};        // tests: registering these fails
+  GraphFaults Faults;                     // tests only: none unless a test sets them
   bool Active = false;                    // graphics mode on
   int Result = GrOk;                      // error code of the last failing operation
   int MaxX = 639, MaxY = 479, MaxColour = 15;

@@ -38,4 +38,5 @@ const VideoBackend HeadlessBackend = {.Name = "headless",
                                       .PollKey = PollHeadless,
                                       .WaitEvent = WaitHeadless,
                                       .Closed = ClosedHeadless,
-                                      .Close = CloseHeadless};
+                                      .Close = CloseHeadless,
+                                      .BringsKeys = false};

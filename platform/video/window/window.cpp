@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/video/keycodes.h"
 #include "platform/video/window/keymap.h"
 #include "platform/video/window/window.h"
 #include "platform/video/window/x11.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr uint32_t PresentGapMs = 16;  // drawing progress is shown at most this often
 constexpr int QueueSize = 64;
-constexpr uint8_t EscCode = 27;
 
 struct Window {
   SDL_Window* Handle = nullptr;
@@ -112,7 +112,7 @@ void ToggleFullScreen(Screen& s, Window& w) {
 void MarkClosed(Window& w) {
   if (w.Closed) return;
   w.Closed = true;
-  Push(w, EscCode);
+  Push(w, EscKey);
   if (!XGone(w.X)) SDL_HideWindow(w.Handle);
 }
 
@@ -302,7 +302,8 @@ const VideoBackend WindowBackend = {.Name = "window",
                                     .PollKey = PollWindow,
                                     .WaitEvent = WaitWindow,
                                     .Closed = ClosedWindow,
-                                    .Close = CloseWindow};
+                                    .Close = CloseWindow,
+                                    .BringsKeys = true};
 const VideoBackend FullscreenBackend = {.Name = "fullscreen",
                                         .Available = VideoAvailable,
                                         .Open = OpenFullscreen,
@@ -310,7 +311,8 @@ const VideoBackend FullscreenBackend = {.Name = "fullscreen",
                                         .PollKey = PollWindow,
                                         .WaitEvent = WaitWindow,
                                         .Closed = ClosedWindow,
-                                        .Close = CloseWindow};
+                                        .Close = CloseWindow,
+                                        .BringsKeys = true};
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

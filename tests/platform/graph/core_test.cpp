@@ -91,7 +91,7 @@ TEST(Setup, RegistrationTakesOnlyWhatItIsFor) {
   auto g = std::make_unique<GraphState>();
   EXPECT_LT(RegisterBGIdriver(*g, BuiltIn::TriplexFont), 0);
   EXPECT_LT(RegisterBGIfont(*g, BuiltIn::HercDriver), 0);
-  g->Refused[static_cast<int>(BuiltIn::HercDriver)] = true;
+  g->Faults.Refused[static_cast<int>(BuiltIn::HercDriver)] = true;
   EXPECT_LT(RegisterBGIdriver(*g, BuiltIn::HercDriver), 0);
   EXPECT_GE(RegisterBGIdriver(*g, BuiltIn::CgaDriver), 0);
   EXPECT_NE(GraphResult(*g), GrOk);
@@ -157,6 +157,7 @@ const VideoBackend CountingBackend = {
     .WaitEvent = [](Screen&, int) { return false; },
     .Closed = [](const Screen&) { return false; },
     .Close = [](Screen&) { ++counts.Closes; },
+    .BringsKeys = false,
 };
 
 std::unique_ptr<GraphState> Counting(bool refuse) {
