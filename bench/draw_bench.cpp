@@ -60,8 +60,9 @@ void BM_Snapshot(benchmark::State& state) {
   }
   const std::string path = std::string(dir) + "/S.png";
   const int w = cga ? 640 : 0, h = cga ? 480 : 0;
+  PngWriter png;
   for (auto _ : state) {
-    if (!WriteSnapshot(t.graph.screen, path.c_str(), w, h))
+    if (!WriteSnapshot(png, t.graph.screen, path.c_str(), w, h))
       state.SkipWithError("the PNG file was not written");
   }
   state.counters["png_kb"] = static_cast<double>(std::filesystem::file_size(path)) / 1024;

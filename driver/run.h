@@ -11,6 +11,7 @@
 #include "platform/dos/text.h"
 #include "platform/graph/graph.h"
 #include "platform/video/keycodes.h"
+#include "platform/video/png.h"
 #include "wpg/session.h"
 
 constexpr const char* MarkFileName = "MARKED$$.$$$";
@@ -33,6 +34,7 @@ struct Run : Session {
 
   std::string Snapshots;  // GLIMRO_SNAPSHOTS: folder of the snapshots, empty for none
   int SnapshotCount = 0;  // snapshots written so far in this run
+  PngWriter Png;          // the snapshots' writer
 
   ExitProc PreviousHook = nullptr;
 };

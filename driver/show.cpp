@@ -117,7 +117,7 @@ void WriteShowSnapshot(Run& run) {
   char name[32];
   SnapshotName(++run.SnapshotCount, name, sizeof name);
   const std::string path = run.Snapshots + "/" + name;
-  if (!WriteSnapshot(run.graph.screen, path.c_str())) IoError(DiskWriteError);
+  if (!WriteSnapshot(run.Png, run.graph.screen, path.c_str())) IoError(DiskWriteError);
 }
 
 void TimedWait(Run& run) {

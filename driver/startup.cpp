@@ -109,8 +109,8 @@ void ObtainBuffer(Reader& reader) {
     }
     ConsoleWriteLine("(Running under tight memory model)");
   }
-  // Zero-filled once: a read past the data returns these bytes until a fill overwrites them.
-  std::memset(block, 0, reader.BufferSize);
+  // AllocBlock's blocks are zero-filled, as the FileBuffer must be: a read past the data
+  // returns these bytes until a fill overwrites them.
   reader.FileBuffer = block;
 }
 

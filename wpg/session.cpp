@@ -7,7 +7,6 @@
 #include "wpg/records.h"
 
 void UseBuffer(Session& session, uint8_t* block, uint16_t size) {
-  std::memset(block, 0, size);
   session.reader.FileBuffer = block;
   session.reader.BufferSize = size;
 }

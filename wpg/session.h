@@ -21,8 +21,9 @@ struct Session {
   Palette palette;
 };
 
-// block, of size bytes, becomes the FileBuffer, zero-filled: a read past the data returns
-// these bytes until a fill overwrites them.
+// block, of size bytes, becomes the FileBuffer. It must hold zeros (calloc, or fresh pages):
+// a read past the data returns these bytes until a fill overwrites them, and clearing it
+// here would touch every page of it, which a small picture never reaches.
 void UseBuffer(Session& session, uint8_t* block, uint16_t size);
 // AspectX and AspectY from the aspect ratio of the graphics mode in force.
 void TakeAspect(Session& session, const GraphState& g);

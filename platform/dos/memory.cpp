@@ -1,6 +1,8 @@
 // The DOS memory allocator over the size GLIMRO_MEMORY gives: requests are whole
 // paragraphs of 16 bytes, a refusal tells the largest free block. Each block is taken from
-// the heap once and kept until the end of the run, as DOS keeps it.
+// the heap once and kept until the end of the run, as DOS keeps it. Blocks come zero-filled
+// from calloc, which fresh pages of the system give without a memset: the FileBuffer relies
+// on that.
 #include "platform/dos/memory.h"
 #include "platform/dos/faults.h"
 #include "platform/dos/state.h"
@@ -33,7 +35,13 @@ bool AllocBlock(uint16_t size, uint8_t*& block, uint16_t& value) {
   }
   if (faults.RefuseAllocAfter > 0) --faults.RefuseAllocAfter;
   // A block of no paragraphs still gets a place of its own.
-  dos.Blocks.push_back(std::make_unique<uint8_t[]>(bytes > 0 ? bytes : Paragraph));
+  uint8_t* p = static_cast<uint8_t*>(std::calloc(bytes > 0 ? bytes : Paragraph, 1));
+  if (p == nullptr) {  // the host has no memory left: as if DOS had none
+    block = nullptr;
+    value = 0;
+    return false;
+  }
+  dos.Blocks.emplace_back(p);
   dos.MemoryUsed += bytes;
   block = dos.Blocks.back().get();
   value = 0;

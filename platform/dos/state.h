@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,13 +18,18 @@ struct DriveState {
   std::string Dir;   // current directory below the root in DOS form: "" or "\A\B"
 };
 
+// Gives a memory block taken by calloc back.
+struct FreeBlock {
+  void operator()(uint8_t* p) const { std::free(p); }
+};
+
 struct DosState {
   std::vector<DriveState> Drives;  // in alphabetical order of their letters
   char Current = 'C';
   std::string Printer = "|lp";
   uint32_t MemorySize = 600000;
   uint32_t MemoryUsed = 0;
-  std::vector<std::unique_ptr<uint8_t[]>> Blocks;  // every block handed out, never freed
+  std::vector<std::unique_ptr<uint8_t, FreeBlock>> Blocks;  // every block handed out, never freed
   ExitProc Hook = nullptr;
   bool Halting = false;
 };

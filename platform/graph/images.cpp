@@ -8,6 +8,7 @@
 
 #include "platform/graph/graph.h"
 #include "platform/graph/raster.h"
+#include "platform/video/pack.h"
 
 namespace {
 
@@ -22,70 +23,6 @@ int PixelBits(const GraphState& g) {
 
 long long RowBytes(long long width, int bits) {
   return (width * bits + 7) / 8;
-}
-
-// Packs count pixels of src (palette indices) into dst, Bits to a pixel.
-template <int Bits>
-void PackRowAt(const uint8_t* src, long long count, uint8_t* dst) {
-  constexpr int perByte = 8 / Bits;
-  constexpr int mask = (1 << Bits) - 1;
-  const long long whole = count / perByte;
-  for (long long b = 0; b < whole; ++b, src += perByte) {
-    int v = 0;
-    for (int k = 0; k < perByte; ++k) v = (v << Bits) | (src[k] & mask);
-    dst[b] = static_cast<uint8_t>(v);
-  }
-  const int rest = static_cast<int>(count % perByte);
-  if (rest > 0) {
-    int v = 0;
-    for (int k = 0; k < perByte; ++k) v = (v << Bits) | (k < rest ? src[k] & mask : 0);
-    dst[whole] = static_cast<uint8_t>(v);
-  }
-}
-
-// Unpacks pixels first..first + count - 1 of a packed row into dst.
-template <int Bits>
-void UnpackRowAt(const uint8_t* src, long long first, long long count, uint8_t* dst) {
-  constexpr int perByte = 8 / Bits;
-  constexpr int mask = (1 << Bits) - 1;
-  long long i = 0;
-  if (first % perByte == 0) {  // whole bytes at a time while they last
-    const uint8_t* in = src + first / perByte;
-    for (; i + perByte <= count; i += perByte, ++in) {
-      for (int k = 0; k < perByte; ++k) dst[i + k] = (*in >> ((perByte - 1 - k) * Bits)) & mask;
-    }
-  }
-  for (; i < count; ++i) {
-    const long long x = first + i;
-    dst[i] =
-        static_cast<uint8_t>((src[x / perByte] >> ((perByte - 1 - x % perByte) * Bits)) & mask);
-  }
-}
-
-void PackRow(const uint8_t* src, long long count, int bits, uint8_t* dst) {
-  switch (bits) {
-    case 1:
-      return PackRowAt<1>(src, count, dst);
-    case 2:
-      return PackRowAt<2>(src, count, dst);
-    case 4:
-      return PackRowAt<4>(src, count, dst);
-    default:
-      std::memcpy(dst, src, static_cast<size_t>(count));
-  }
-}
-
-void UnpackRow(const uint8_t* src, long long first, long long count, int bits, uint8_t* dst) {
-  switch (bits) {
-    case 1:
-      return UnpackRowAt<1>(src, first, count, dst);
-    case 2:
-      return UnpackRowAt<2>(src, first, count, dst);
-    case 4:
-      return UnpackRowAt<4>(src, first, count, dst);
-    default:
-      std::memcpy(dst, src + first, static_cast<size_t>(count));
-  }
 }
 
 }  // namespace
@@ -131,7 +68,7 @@ void GetImage(const GraphState& g, int x1, int y1, int x2, int y2, uint8_t* buff
       continue;
     }
     if (from == left && to == left + w) {
-      PackRow(s.Pixels + y * s.Width + left, w, bits, out);
+      PackPixels(s.Pixels + y * s.Width + left, w, bits, out);
       continue;
     }
     // Partly off the screen: pack in pieces of at most a screen's width.
@@ -143,7 +80,7 @@ void GetImage(const GraphState& g, int x1, int y1, int x2, int y2, uint8_t* buff
         row[i] = sx >= from && sx < to ? s.Pixels[y * s.Width + sx] : 0;
       }
       // Pieces are a multiple of 8 pixels long, so each starts on a byte.
-      PackRow(row, n, bits, out + x * bits / 8);
+      PackPixels(row, n, bits, out + x * bits / 8);
     }
   }
 }
@@ -166,8 +103,8 @@ void PutImage(GraphState& g, int x, int y, const uint8_t* buffer, int mode) {
   const long long r1 = std::min(h, static_cast<long long>(s.Height) - y);
   if (first >= w) return;
   for (long long r = r0; r < r1; ++r) {
-    UnpackRow(buffer + ImageHeaderBytes + r * rowBytes, first, w - first, bits,
-              s.Pixels + (y + r) * s.Width + x + first);
+    UnpackPixels(buffer + ImageHeaderBytes + r * rowBytes, first, w - first, bits,
+                 s.Pixels + (y + r) * s.Width + x + first);
   }
 }
 

@@ -122,6 +122,7 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
   g.MaxX = m.Width - 1;
   g.MaxY = m.Height - 1;
   g.MaxColour = m.MaxColour;
+  g.screen.PaletteSize = m.MaxColour + 1;
   g.AspectX = m.AspectX;
   g.AspectY = 10000;
   std::memset(g.screen.Pixels, 0, sizeof g.screen.Pixels);

@@ -1,73 +1,156 @@
-// The PNG writer: the framebuffer mapped through its palette and handed to libpng one
-// RGB row at a time. Pictures are mostly flat colour and repeated rows, so every row is
-// filtered against the one above and compressed at the fastest level: several times faster
-// than adaptive filtering at the default level, for files not much larger.
-// libpng's error jump stays inside this file.
+// The PNG writer. The screen holds palette indices, so the file is a palette PNG whose
+// rows are packed straight from the framebuffer at the depth of the mode's colours, with
+// no filter, and the image data is compressed in one call by libdeflate at its fastest
+// level. Measured on the sample and benchmark pictures, that beat every libpng setting
+// tried (filter none or up; zlib level 1 or 2, Z_RLE, Z_FILTERED) by 20 to 40 percent
+// with files as small or smaller; filter up made files larger and slower here. The file
+// is assembled in memory and written with one call.
 #include "platform/video/png.h"
 
-#include <png.h>
+#include <fcntl.h>
+#include <libdeflate.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
-#include <vector>
+
+#include "platform/video/pack.h"
 
 namespace {
 
-constexpr int Compression = 1;
+constexpr int Level = 1;
+constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint8_t PaletteType = 3;
+constexpr size_t ChunkBytes = 12;  // length, type and CRC around a chunk's data
+constexpr size_t HeaderData = 13;
 
-// One output row: at the screen's own size straight through the palette, else by the
-// window's mapping rule.
-void PictureRow(const Screen& s, int width, int height, int y, uint8_t* rgb) {
-  if (width != s.Width || height != s.Height) {
-    MapScreenRow(s, width, height, y, rgb);
-    return;
-  }
-  const uint8_t* src = s.Pixels + static_cast<int64_t>(y) * s.Width;
-  for (int x = 0; x < width; ++x, rgb += 3) {
-    const uint8_t* c = s.Palette[src[x] & 15];
-    rgb[0] = c[0];
-    rgb[1] = c[1];
-    rgb[2] = c[2];
+void Put32(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v >> 24);
+  p[1] = static_cast<uint8_t>(v >> 16);
+  p[2] = static_cast<uint8_t>(v >> 8);
+  p[3] = static_cast<uint8_t>(v);
+}
+
+// Finishes the chunk whose data of n bytes follows its 8-byte head at p: its length, type
+// and CRC. Returns where the next chunk starts.
+uint8_t* EndChunk(uint8_t* p, const char* type, size_t n) {
+  Put32(p, static_cast<uint32_t>(n));
+  std::memcpy(p + 4, type, 4);
+  Put32(p + 8 + n, libdeflate_crc32(0, p + 4, n + 4));
+  return p + ChunkBytes + n;
+}
+
+// Makes buffer hold at least n bytes, keeping nothing; new bytes are not cleared, so pages
+// the writer never reaches are never touched.
+bool Reserve(std::unique_ptr<uint8_t[]>& buffer, size_t& size, size_t n) {
+  if (size >= n) return true;
+  buffer.reset(new (std::nothrow) uint8_t[n]);
+  size = buffer ? n : 0;
+  return buffer != nullptr;
+}
+
+int DepthFor(int entries) {
+  if (entries <= 2) return 1;
+  if (entries <= 4) return 2;
+  if (entries <= 16) return 4;
+  return 8;
+}
+
+// The image data before compression: every row's filter byte (none) and its pixels,
+// packed from screen row y * Height / height and, when the width differs, column
+// x * Width / width. Rows that show the same screen row are copied from the one before.
+void PackImage(PngWriter& w, const Screen& s, int width, int height, int bits) {
+  const size_t rowBytes = (static_cast<size_t>(width) * bits + 7) / 8;
+  uint8_t* out = w.Rows.get();
+  int64_t previous = -1;
+  for (int y = 0; y < height; ++y, out += rowBytes + 1) {
+    const int64_t sy = static_cast<int64_t>(y) * s.Height / height;
+    out[0] = 0;
+    if (sy == previous) {
+      std::memcpy(out + 1, out - rowBytes, rowBytes);
+      continue;
+    }
+    previous = sy;
+    const uint8_t* src = s.Pixels + sy * s.Width;
+    if (width != s.Width) {
+      uint8_t* line = w.Line.get();
+      for (int x = 0; x < width; ++x) line[x] = src[static_cast<int64_t>(x) * s.Width / width];
+      src = line;
+    }
+    PackPixels(src, width, bits, out + 1);
   }
 }
 
-// Writes the PNG into an open file; false on any libpng error.
-bool WritePng(FILE* file, const Screen& s, int width, int height, uint8_t* row) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return false;
+// The whole file in w.File; its length, or 0 when memory for it cannot be had.
+size_t EncodePng(PngWriter& w, const Screen& s, int width, int height) {
+  const int entries = s.PaletteSize < 2 ? 2 : s.PaletteSize > 256 ? 256 : s.PaletteSize;
+  const int bits = DepthFor(entries);
+  const size_t raw =
+      static_cast<size_t>(height) * ((static_cast<size_t>(width) * bits + 7) / 8 + 1);
+  if (w.Compressor == nullptr) w.Compressor = libdeflate_alloc_compressor(Level);
+  if (w.Compressor == nullptr || !Reserve(w.Rows, w.RowsSize, raw) ||
+      (width != s.Width && !Reserve(w.Line, w.LineSize, static_cast<size_t>(width)))) {
+    return 0;
   }
-  png_init_io(png, file);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_compression_level(png, Compression);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    PictureRow(s, width, height, y, row);
-    png_write_row(png, row);
+  PackImage(w, s, width, height, bits);
+
+  const size_t paletteBytes = 3 * static_cast<size_t>(entries);
+  const size_t head = sizeof Signature + ChunkBytes + HeaderData + ChunkBytes + paletteBytes + 8;
+  const size_t bound = libdeflate_zlib_compress_bound(w.Compressor, raw);
+  if (!Reserve(w.File, w.FileSize, head + bound + 4 + ChunkBytes)) return 0;
+  uint8_t* p = w.File.get();
+  std::memcpy(p, Signature, sizeof Signature);
+  p += sizeof Signature;
+
+  uint8_t* ihdr = p + 8;
+  Put32(ihdr, static_cast<uint32_t>(width));
+  Put32(ihdr + 4, static_cast<uint32_t>(height));
+  ihdr[8] = static_cast<uint8_t>(bits);
+  ihdr[9] = PaletteType;
+  ihdr[10] = ihdr[11] = ihdr[12] = 0;  // deflate, adaptive filtering, no interlace
+  p = EndChunk(p, "IHDR", HeaderData);
+
+  std::memcpy(p + 8, s.Palette, paletteBytes);  // entries in index order, RGB each
+  p = EndChunk(p, "PLTE", paletteBytes);
+
+  const size_t packed = libdeflate_zlib_compress(w.Compressor, w.Rows.get(), raw, p + 8, bound);
+  if (packed == 0) return 0;
+  p = EndChunk(p, "IDAT", packed);
+  p = EndChunk(p, "IEND", 0);
+  return static_cast<size_t>(p - w.File.get());
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t n) {
+  while (n > 0) {
+    const ssize_t done = write(fd, data, n);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    data += done;
+    n -= static_cast<size_t>(done);
   }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
   return true;
 }
 
 }  // namespace
 
-bool WriteSnapshot(const Screen& s, const char* hostPath, int width, int height) {
+PngWriter::~PngWriter() {
+  libdeflate_free_compressor(Compressor);
+}
+
+bool WriteSnapshot(PngWriter& w, const Screen& s, const char* hostPath, int width, int height) {
   if (width <= 0 || height <= 0) {
     width = s.Width;
     height = s.Height;
   }
-  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-  std::string temp = std::string(hostPath) + ".tmp";
-  FILE* file = std::fopen(temp.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool ok = WritePng(file, s, width, height, row.data());
-  ok = std::fclose(file) == 0 && ok;
+  const size_t n = EncodePng(w, s, width, height);
+  if (n == 0) return false;
+  const std::string temp = std::string(hostPath) + ".tmp";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, w.File.get(), n);
+  ok = close(fd) == 0 && ok;
   if (ok && std::rename(temp.c_str(), hostPath) == 0) return true;
   std::remove(temp.c_str());
   return false;

@@ -22,6 +22,7 @@ struct Screen {
   ::Adapter Adapter = ::Adapter::Vga;                     // the emulated adapter
   uint8_t Pixels[MaxScreenWidth * MaxScreenHeight] = {};  // row-major, Width per row
   uint8_t Palette[16][3] = {};                            // 8-bit RGB shown for each index
+  int PaletteSize = 16;                                   // entries the mode shows (2 or 16)
   char Title[128] = {};                                   // window title (the file shown)
   void* Backend = nullptr;                                // the back end's own state
 };

@@ -37,7 +37,7 @@ void StartRun(uint16_t bufferSize) {
   InstallExitHook(Probe);
   TheRun.PreviousHook = InstallExitHook(ExitHook);
   static std::vector<uint8_t> buffer;
-  buffer.resize(bufferSize);
+  buffer.assign(bufferSize, 0);
   UseBuffer(TheRun, buffer.data(), bufferSize);
   TheRun.options.AdvanceSeconds = -1;
 }

@@ -13,9 +13,15 @@
 
 void StartConverter(Converter& c, const ConvertOptions& options) {
   c.options = options;
-  c.graph = std::make_unique<GraphState>();
-  c.session = std::make_unique<Session>();
-  c.buffer = std::make_unique<uint8_t[]>(FullBufferSize);
+  // Not cleared: the kit's and the handlers' scratch (the edge table, the polygon vertices,
+  // the image buffer) is written by a pass before it is read, so these are default- rather
+  // than value-initialised, and the pages a picture never reaches are never touched.
+  c.graph.reset(new GraphState);
+  c.session.reset(new Session);
+  // The FileBuffer must start zero-filled: calloc gives that, from fresh pages without a
+  // memset.
+  c.buffer.reset(static_cast<uint8_t*>(std::calloc(FullBufferSize, 1)));
+  if (!c.buffer) std::abort();  // no memory for 40000 bytes at start-up
   InitHeadlessGraph(*c.graph, options.Adapter);
   UseBuffer(*c.session, c.buffer.get(), FullBufferSize);
   TakeAspect(*c.session, *c.graph);
@@ -67,7 +73,7 @@ bool ConvertFile(Converter& c, const std::string& input, const std::string& outp
   // --aspect maps the screen onto the window's 4:3 base size, as a monitor showed it.
   int w = 0, h = 0;
   if (c.options.Aspect) BaseSize(c.options.Adapter, w, h);
-  if (!WriteSnapshot(c.graph->screen, output.c_str(), w, h)) {
+  if (!WriteSnapshot(c.png, c.graph->screen, output.c_str(), w, h)) {
     reason = "cannot write " + output;
     return false;
   }

@@ -2,11 +2,13 @@
 // headless device, without caption, wait or keyboard, and written as a PNG.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/graph/graph.h"
+#include "platform/video/png.h"
 #include "wpg/session.h"
 
 struct ConvertOptions {
@@ -18,13 +20,19 @@ struct ConvertOptions {
   std::string OutDir;        // empty: beside each input
 };
 
+// Gives the FileBuffer, taken by calloc, back.
+struct FreeBuffer {
+  void operator()(uint8_t* p) const { std::free(p); }
+};
+
 // Everything the conversions of one run share: one drawing session with its FileBuffer,
-// one screen.
+// one screen, one PNG writer. Large: on the heap.
 struct Converter {
   ConvertOptions options;
   std::unique_ptr<GraphState> graph;
   std::unique_ptr<Session> session;
-  std::unique_ptr<uint8_t[]> buffer;
+  std::unique_ptr<uint8_t, FreeBuffer> buffer;
+  PngWriter png;
 };
 
 void StartConverter(Converter& c, const ConvertOptions& options);

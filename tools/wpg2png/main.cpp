@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  Converter converter;
+  // Never freed: the process ends after the last file, and giving back the blocks would
+  // only cost time.
+  Converter& converter = *new Converter;
   StartConverter(converter, options);
   const bool progress = inputs.size() > ProgressAbove && isatty(STDERR_FILENO);
   std::set<std::string> taken;

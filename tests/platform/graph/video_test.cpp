@@ -123,9 +123,10 @@ TEST(Scaling, ColumnsMapByTheSameRule) {
   for (int x = 0; x < 1000; ++x) ASSERT_EQ(rgb[x * 3 + 1], x * 720 / 1000 == 719 ? 255 : 0) << x;
 }
 
-// A PNG file read back as RGB rows.
+// A PNG file read back: how it is stored, and its pixels decoded to RGB rows whatever the
+// file holds.
 struct Image {
-  int Width = 0, Height = 0, Depth = 0, Type = -1;
+  int Width = 0, Height = 0, Depth = 0, Type = -1, PaletteEntries = 0;
   std::vector<uint8_t> Rgb;
   const uint8_t* At(int x, int y) const { return &Rgb[(y * Width + x) * 3]; }
 };
@@ -146,10 +147,22 @@ bool ReadPng(const std::string& path, Image& img) {
   img.Height = static_cast<int>(png_get_image_height(png, info));
   img.Depth = png_get_bit_depth(png, info);
   img.Type = png_get_color_type(png, info);
-  if (img.Type == PNG_COLOR_TYPE_RGB && img.Depth == 8) {
-    img.Rgb.resize(static_cast<size_t>(img.Width) * img.Height * 3);
-    for (int y = 0; y < img.Height; ++y) png_read_row(png, &img.Rgb[y * img.Width * 3], nullptr);
+  png_colorp palette = nullptr;
+  if (png_get_PLTE(png, info, &palette, &img.PaletteEntries) == 0) img.PaletteEntries = 0;
+  // Whatever the file holds, as 8-bit RGB.
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_strip_alpha(png);
+  png_set_gray_to_rgb(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(img.Width) * 3) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return false;
   }
+  img.Rgb.resize(static_cast<size_t>(img.Width) * img.Height * 3);
+  for (int y = 0; y < img.Height; ++y) png_read_row(png, &img.Rgb[y * img.Width * 3], nullptr);
+  png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);
   return true;
@@ -169,14 +182,13 @@ class Snapshot : public testing::Test {
   Image Write(const Screen& s, int w = 0, int h = 0) {
     Image img;
     std::string path = dir_ + "/0001.png";
-    EXPECT_TRUE(WriteSnapshot(s, path.c_str(), w, h));
+    EXPECT_TRUE(WriteSnapshot(png_, s, path.c_str(), w, h));
     EXPECT_TRUE(ReadPng(path, img));
-    EXPECT_EQ(img.Type, PNG_COLOR_TYPE_RGB);
-    EXPECT_EQ(img.Depth, 8);
     EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0);  // the temporary name is gone
     return img;
   }
   std::string dir_;
+  PngWriter png_;
 };
 
 constexpr uint32_t kPcColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
@@ -240,10 +252,47 @@ TEST_F(Snapshot, ScaledByTheWindowsRule) {
   EXPECT_EQ(Rgb(img.At(638, 479)), 0u);
 }
 
+// The file is a palette PNG at the depth of the mode's colours, its palette the mode's
+// entries; every pixel, decoded, shows its index's colour, also at an output width whose
+// rows end inside a byte and after a larger picture from the same writer.
+TEST_F(Snapshot, PaletteFileAtTheModesDepth) {
+  struct Case {
+    Adapter Which;
+    int Depth, Entries;
+  };
+  const Case cases[] = {{Adapter::Vga, 4, 16},
+                        {Adapter::Ega, 4, 16},
+                        {Adapter::Mcga, 1, 2},
+                        {Adapter::Cga, 1, 2},
+                        {Adapter::Herc, 1, 2}};
+  for (const Case& c : cases) {
+    auto g = Headless(c.Which);
+    Screen& s = g->screen;
+    for (int i = 0; i < s.Width * s.Height; ++i) {
+      s.Pixels[i] = static_cast<uint8_t>((i * 7 + i / 13) % (GetMaxColor(*g) + 1));
+    }
+    for (const auto& [w, h] : {std::pair{0, 0}, std::pair{1003, 7}, std::pair{5, 999}}) {
+      const Image img = Write(s, w, h);
+      ASSERT_EQ(img.Type, PNG_COLOR_TYPE_PALETTE) << AdapterName(c.Which);
+      EXPECT_EQ(img.Depth, c.Depth) << AdapterName(c.Which);
+      EXPECT_EQ(img.PaletteEntries, c.Entries) << AdapterName(c.Which);
+      ASSERT_EQ(img.Width, w ? w : s.Width);
+      ASSERT_EQ(img.Height, h ? h : s.Height);
+      for (int y = 0; y < img.Height; ++y) {
+        for (int x = 0; x < img.Width; ++x) {
+          const int sx = x * s.Width / img.Width, sy = y * s.Height / img.Height;
+          const uint8_t* want = s.Palette[s.Pixels[sy * s.Width + sx]];
+          ASSERT_EQ(Rgb(img.At(x, y)), Rgb(want)) << AdapterName(c.Which) << " " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Snapshot, FailsWhereItCannotWrite) {
   auto g = Headless(Adapter::Vga);
   std::string path = dir_ + "/missing/0001.png";
-  EXPECT_FALSE(WriteSnapshot(g->screen, path.c_str()));
+  EXPECT_FALSE(WriteSnapshot(png_, g->screen, path.c_str()));
 }
 
 TEST(SnapshotNames, CountFromFourDigits) {
