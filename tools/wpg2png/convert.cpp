@@ -7,15 +7,42 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "driver/run.h"
-#include "platform/video/headless/snapshot.h"
 
 namespace {
 
 bool NoKey() {
   return false;
+}
+
+// The drawing pass over an open file, which it closes.
+bool DrawOpenFile(Converter& c, ByteFile& file, std::string& reason) {
+  c.reader.File = &file;
+  StartBuffer(c.reader);
+  if (!HasWpgHeader(c.reader)) {
+    CloseByteFile(file);
+    c.reader.File = nullptr;  // file ends with this call
+    reason = "not a WPG file";
+    return false;
+  }
+  GraphState& g = *c.graph;
+  GraphDefaults(g);
+  ClearDevice(g);
+  c.frame.HasBitmap = false;
+  Pass pass{c.reader, c.frame, c.palette, g, *c.store, c.options.MonoBitmaps, c.options.LoadPalette,
+            NoKey};
+  const std::string& caption = c.options.Caption;
+  const bool drawn =
+      DrawPicture(pass, caption.empty() ? nullptr : caption.c_str(), int(caption.size()));
+  CloseByteFile(file);
+  c.reader.File = nullptr;
+  if (!drawn) reason = "an invalid format (the first record is not a Start record)";
+  return drawn;
 }
 
 }  // namespace
@@ -60,38 +87,42 @@ bool DrawFile(Converter& c, const std::string& input, std::string& reason) {
     CloseByteFile(file);
     return false;
   }
-  c.reader.File = &file;
-  StartBuffer(c.reader);
-  if (!HasWpgHeader(c.reader)) {
-    CloseByteFile(file);
-    c.reader.File = nullptr;  // file ends with this call
-    reason = "not a WPG file";
-    return false;
-  }
-  GraphState& g = *c.graph;
-  GraphDefaults(g);
-  ClearDevice(g);
-  c.frame.HasBitmap = false;
-  Pass pass{c.reader, c.frame, c.palette, g, *c.store, c.options.MonoBitmaps, c.options.LoadPalette,
-            NoKey};
-  const std::string& caption = c.options.Caption;
-  const bool drawn =
-      DrawPicture(pass, caption.empty() ? nullptr : caption.c_str(), int(caption.size()));
-  CloseByteFile(file);
-  c.reader.File = nullptr;
-  if (!drawn) reason = "an invalid format (the first record is not a Start record)";
-  return drawn;
+  return DrawOpenFile(c, file, reason);
+}
+
+bool DrawBytes(Converter& c, const uint8_t* bytes, size_t size, std::string& reason) {
+  static const uint8_t none = 0;  // an empty file still needs memory to stand for it
+  ByteFile file;
+  OpenMemoryFile(size > 0 ? bytes : &none, size, file);
+  return DrawOpenFile(c, file, reason);
+}
+
+ScreenArea TrimArea(const Converter& c) {
+  const GraphState& g = *c.graph;
+  const PictureFrame& f = c.frame;
+  if (f.HasBitmap) return {0, CaptionRows, GetMaxX(g), GetMaxY(g)};
+  return {std::max(f.OriginX - 1, 0), std::max(f.OriginY - 1, 0),
+          std::min(f.OriginX + f.PixelWidth + 1, GetMaxX(g)),
+          std::min(f.OriginY + f.PixelHeight + 1, GetMaxY(g))};
+}
+
+bool WritePicture(Converter& c, const std::string& output, std::string& reason) {
+  // --aspect maps the screen onto the window's 4:3 base size, as a monitor showed it.
+  int w = 0, h = 0;
+  if (c.options.Aspect) BaseSize(c.options.Display, w, h);
+  ScreenArea trim;
+  if (c.options.Trim) trim = TrimArea(c);
+  const ScreenArea* area = c.options.Trim ? &trim : nullptr;
+  const Screen& s = c.graph->screen;
+  if (output == "-" ? WriteSnapshotTo(s, stdout, w, h, area)
+                    : WriteSnapshot(s, output.c_str(), w, h, area))
+    return true;
+  reason = "cannot write " + (output == "-" ? std::string("standard output") : output) + ": " +
+           std::strerror(errno);
+  return false;
 }
 
 bool ConvertFile(Converter& c, const std::string& input, const std::string& output,
                  std::string& reason) {
-  if (!DrawFile(c, input, reason)) return false;
-  // --aspect maps the screen onto the window's 4:3 base size, as a monitor showed it.
-  int w = 0, h = 0;
-  if (c.options.Aspect) BaseSize(c.options.Display, w, h);
-  if (!WriteSnapshot(c.graph->screen, output.c_str(), w, h)) {
-    reason = "cannot write " + output;
-    return false;
-  }
-  return true;
+  return DrawFile(c, input, reason) && WritePicture(c, output, reason);
 }
