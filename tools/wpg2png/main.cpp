@@ -63,8 +63,8 @@ bool ParseDisplay(const char* name, Adapter& display) {
 
 const OptionRow Options[] = {
     {"-o", "--output", "DIR",
-     "output folder, created when missing (default: beside each input);\n"
-     "- writes the PNG to standard output (one input only)",
+     "output folder, created when missing (default: beside\n"
+     "each input); - writes the PNG to standard output",
      [](Command& c, const char* v) -> const char* {
        if (v == nullptr || *v == '\0') return "-o needs a folder";
        c.Output = v;
@@ -99,15 +99,16 @@ const OptionRow Options[] = {
        return nullptr;
      }},
     {nullptr, "--trim", nullptr,
-     "write only the picture's background rectangle, or for a picture with a\n"
-     "bitmap the screen below the caption, at the screen's own pixels",
+     "write only the picture's background rectangle or, for\n"
+     "a picture with a bitmap, the screen below the caption\n"
+     "rows; at the screen's own pixels",
      [](Command& c, const char*) -> const char* {
        c.Convert.Trim = true;
        return nullptr;
      }},
     {"-r", "--recursive", nullptr,
-     "convert every .wpg file in folder operands and their subfolders, the\n"
-     "folders mirrored under -o DIR (default: each PNG beside its file)",
+     "convert every .wpg file in folder operands and their\n"
+     "subfolders, mirrored under -o DIR (default: beside each)",
      [](Command& c, const char*) -> const char* {
        c.Recursive = true;
        return nullptr;
@@ -137,7 +138,7 @@ const char* const UsageHead =
     "An option's value can also be given as --option=VALUE.\n";
 
 void PrintUsage(FILE* to) {
-  constexpr int Column = 34;  // where the help texts start
+  constexpr int Column = 31;  // the names' width; the help texts follow two spaces on
   std::fputs(UsageHead, to);
   for (const OptionRow& o : Options) {
     std::string names;
@@ -150,9 +151,9 @@ void PrintUsage(FILE* to) {
     std::string help;
     for (const char* h = o.Help; *h; ++h) {
       help += *h;
-      if (*h == '\n') help.append(Column + 2, ' ');
+      if (*h == '\n') help.append(Column + 4, ' ');
     }
-    std::fprintf(to, "  %-*s%s\n", Column, names.c_str(), help.c_str());
+    std::fprintf(to, "  %-*s  %s\n", Column, names.c_str(), help.c_str());
   }
 }
 
