@@ -265,6 +265,7 @@ const NameCase kNameCases[] = {
     {"BesideTheInput", "/tmp/x/B.WPG", "", "/tmp/x/B.png"},
     {"HiddenNameKeptWhole", "dir/.wpg", "", "dir/.wpg.png"},
     {"IntoTheOutputFolder", "a/b/C.WPG", "out/png", "out/png/C.png"},
+    {"OutputFolderEndingInASlash", "C.WPG", "out/", "out/C.png"},
 };
 INSTANTIATE_TEST_SUITE_P(Wpg2png, OutputNames, testing::ValuesIn(kNameCases),
                          [](const auto& info) { return std::string(info.param.Name); });
@@ -404,6 +405,13 @@ void FormTree(const TempTree& tree) {
   tree.File("B.wpg", SampleBytes("LINES.WPG"));
   tree.File("BMP.WPG", SampleBytes("BITMAPS.WPG"));
   tree.File("NOTES.TXT", Text("hello, not a picture\n"));
+  // A black line drawn after 200 KB of a record that is passed over: more than a pipe holds.
+  tree.File("LONG.WPG", WpgWriter(9600, 7200)
+                            .Record(99, Bytes(200000, 7))
+                            .Record(2, Bytes{1, 0, 16, 0})
+                            .Record(5, Words({0, 0, 9600, 7200}))
+                            .End()
+                            .Data());
   tree.File("pics/C.WPG", SampleBytes("FILLS.WPG"));
   tree.File("pics/sub/D.Wpg", SampleBytes("ELLIPSES.WPG"));
   tree.File("pics/sub/deeper/E.wpg", SampleBytes("TEXT.WPG"));
@@ -554,6 +562,10 @@ const FormCase kFormCases[] = {
      .Absent = {"-", "B.png"},
      .OutPng = "B.wpg"},
     {.Name = "StdinToStdout", .Args = {"-", "--output=-"}, .Stdin = "BMP.WPG", .OutPng = "BMP.WPG"},
+    {.Name = "StdinLongerThanAPipe",
+     .Args = {"-", "l.png"},
+     .Stdin = "LONG.WPG",
+     .Files = {{"l.png", "LONG.WPG"}}},
     {.Name = "StdinAfterDoubleDash",
      .Args = {"-o", "-", "--", "-"},
      .Stdin = "A.WPG",
@@ -687,7 +699,7 @@ const FormCase kFormCases[] = {
 
     // -v.
     {.Name = "VerboseLinePerFileAndCount",
-     .Args = {"-v", "-r", "-o", "out", "A.WPG", "mixed"},
+     .Args = {"-v", "-r", "-o", "out/", "A.WPG", "mixed"},
      .Code = 1,
      .Err = {"wpg2png: A.WPG -> out/A.png\n", "wpg2png: mixed/BAD.wpg: not a WPG file\n",
              "wpg2png: mixed/OK.WPG -> out/OK.png\n", "wpg2png: mixed/sub/D.wpg -> out/sub/D.png\n",

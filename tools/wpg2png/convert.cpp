@@ -68,7 +68,10 @@ std::string OutputPath(const ConvertOptions& options, const std::string& input) 
   std::string base = slash == std::string::npos ? input : input.substr(slash + 1);
   const size_t dot = base.rfind('.');
   if (dot != std::string::npos && dot > 0) base.resize(dot);
-  if (!options.OutDir.empty()) dir = options.OutDir + "/";
+  if (!options.OutDir.empty()) {
+    dir = options.OutDir;
+    if (dir.back() != '/') dir += '/';
+  }
   return dir + base + ".png";
 }
 

@@ -266,8 +266,8 @@ void Walk(const Command& c, const std::string& dir, const std::string& rel,
     ConvertOptions place;
     Job job{path, "", "", ""};
     if (!c.Output.empty()) {
-      place.OutDir = c.Output + "/" + rel;
-      place.OutDir.pop_back();  // the slash after rel, or the one just added
+      place.OutDir = c.Output.back() == '/' ? c.Output + rel : c.Output + "/" + rel;
+      place.OutDir.pop_back();  // the slash that ends rel or the folder
       if (!rel.empty()) job.Folder = place.OutDir;
     }
     job.Output = OutputPath(place, path);
