@@ -20,6 +20,7 @@
 #include "platform/video/headless/snapshot.h"
 #include "tests/e2e/program.h"
 #include "tests/support/mutate.h"
+#include "tests/support/rowname.h"
 #include "tests/support/samples.h"
 #include "tools/wpg2png/convert.h"
 
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{"Cga", "cga", {}, {}}, MatchCase{"Herc", "herc", {}, {}},
                     MatchCase{"VgaMonoPalette", "vga", {"--mono", "--palette"}, {"/M", "/P"}},
                     MatchCase{"CgaMono", "cga", {"--mono"}, {"/M"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    RowName);
 
 // With the show's own caption text the whole screen is the same, caption row included.
 TEST(Wpg2png, CaptionDrawnWhereTheShowDrawsIt) {
@@ -267,8 +268,7 @@ const NameCase kNameCases[] = {
     {"IntoTheOutputFolder", "a/b/C.WPG", "out/png", "out/png/C.png"},
     {"OutputFolderEndingInASlash", "C.WPG", "out/", "out/C.png"},
 };
-INSTANTIATE_TEST_SUITE_P(Wpg2png, OutputNames, testing::ValuesIn(kNameCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Wpg2png, OutputNames, testing::ValuesIn(kNameCases), RowName);
 
 TEST(Wpg2png, WritesBesideInputsAndIntoNewFolders) {
   TempTree tree;
@@ -391,8 +391,7 @@ const UsageCase kUsageCases[] = {
      "wpg2png: cannot create the folder A.WPG: File exists",
      false},
 };
-INSTANTIATE_TEST_SUITE_P(Wpg2png, UsageErrors, testing::ValuesIn(kUsageCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Wpg2png, UsageErrors, testing::ValuesIn(kUsageCases), RowName);
 
 // ---- The command line's forms: IN OUT, standard input and output, -r, -v, --trim. ----
 
@@ -941,7 +940,7 @@ TEST(Wpg2pngRandom, MutatedFilesConvertSafely) {
       ASSERT_TRUE(reason == "not a WPG file" || reason.rfind("an invalid format", 0) == 0)
           << "round " << round << ": " << reason;
     }
-    ASSERT_EQ(c.reader.File, nullptr) << "round " << round;
+    ASSERT_EQ(c.session->reader.File, nullptr) << "round " << round;
     if (ok && written) {
       const Png p = ReadPng(output);
       int w = c.graph->screen.Width, h = c.graph->screen.Height;
