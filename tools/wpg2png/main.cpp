@@ -35,13 +35,13 @@ struct Command {
 };
 
 // One option. Set is handed the option's value (nullptr for a flag, or when the value is
-// missing) and returns the usage error, or nullptr.
+// missing) and returns the usage error, or "".
 struct OptionRow {
   const char* Short;  // "-o", or nullptr
   const char* Long;   // "--output", or nullptr
-  const char* Value;  // the value's name in the usage text; nullptr for a flag
-  const char* Help;   // lines after the first start with '\n'
-  const char* (*Set)(Command& c, const char* value);
+  std::string Value;  // the value's name in the usage text; empty for a flag
+  std::string Help;   // lines after the first start with '\n'
+  std::string (*Set)(Command& c, const char* value);
 };
 
 bool ParseDisplay(const char* name, Adapter& display) {
@@ -61,74 +61,78 @@ bool ParseDisplay(const char* name, Adapter& display) {
   return false;
 }
 
-const OptionRow Options[] = {
-    {"-o", "--output", "DIR",
-     "output folder, created when missing (default: beside\n"
-     "each input); - writes the PNG to standard output",
-     [](Command& c, const char* v) -> const char* {
-       if (v == nullptr || *v == '\0') return "-o needs a folder";
-       c.Output = v;
-       return nullptr;
-     }},
-    {nullptr, "--display", "vga|mcga|ega|cga|herc", "the emulated adapter (default vga)",
-     [](Command& c, const char* v) -> const char* {
-       if (v == nullptr || !ParseDisplay(v, c.Convert.Display))
-         return "--display takes vga, mcga, ega, cga or herc";
-       return nullptr;
-     }},
-    {nullptr, "--palette", nullptr, "load colour maps into the display palette (as /P)",
-     [](Command& c, const char*) -> const char* {
-       c.Convert.LoadPalette = true;
-       return nullptr;
-     }},
-    {nullptr, "--mono", nullptr, "draw bitmap pixels in one colour (as /M)",
-     [](Command& c, const char*) -> const char* {
-       c.Convert.MonoBitmaps = true;
-       return nullptr;
-     }},
-    {nullptr, "--aspect", nullptr, "scale the output to 4:3, as a monitor shows the screen",
-     [](Command& c, const char*) -> const char* {
-       c.Convert.Aspect = true;
-       return nullptr;
-     }},
-    {nullptr, "--caption", "TEXT", "draw TEXT where the viewer draws its caption",
-     [](Command& c, const char* v) -> const char* {
-       if (v == nullptr) return "--caption needs a text";
-       c.Convert.Caption = v;
-       c.CaptionGiven = true;
-       return nullptr;
-     }},
-    {nullptr, "--trim", nullptr,
-     "write only the picture's background rectangle or, for\n"
-     "a picture with a bitmap, the screen below the caption\n"
-     "rows; at the screen's own pixels",
-     [](Command& c, const char*) -> const char* {
-       c.Convert.Trim = true;
-       return nullptr;
-     }},
-    {"-r", "--recursive", nullptr,
-     "convert every .wpg file in folder operands and their\n"
-     "subfolders, mirrored under -o DIR (default: beside each)",
-     [](Command& c, const char*) -> const char* {
-       c.Recursive = true;
-       return nullptr;
-     }},
-    {"-v", "--verbose", nullptr, "one line per file and a final count on standard error",
-     [](Command& c, const char*) -> const char* {
-       c.Verbose = true;
-       return nullptr;
-     }},
-    {"-h", "--help", nullptr, "show this text",
-     [](Command& c, const char*) -> const char* {
-       c.Help = true;
-       return nullptr;
-     }},
-    {nullptr, "--version", nullptr, "show the version",
-     [](Command& c, const char*) -> const char* {
-       c.Version = true;
-       return nullptr;
-     }},
-};
+// The options, in the order the usage text lists them.
+const std::vector<OptionRow>& Options() {
+  static const std::vector<OptionRow> rows = {
+      {"-o", "--output", "DIR",
+       "output folder, created when missing (default: beside\n"
+       "each input); - writes the PNG to standard output",
+       [](Command& c, const char* v) -> std::string {
+         if (v == nullptr || *v == '\0') return "-o needs a folder";
+         c.Output = v;
+         return "";
+       }},
+      {nullptr, "--display", "vga|mcga|ega|cga|herc", "the emulated adapter (default vga)",
+       [](Command& c, const char* v) -> std::string {
+         if (v == nullptr || !ParseDisplay(v, c.Convert.Display))
+           return "--display takes vga, mcga, ega, cga or herc";
+         return "";
+       }},
+      {nullptr, "--palette", "", "load colour maps into the display palette (as /P)",
+       [](Command& c, const char*) -> std::string {
+         c.Convert.LoadPalette = true;
+         return "";
+       }},
+      {nullptr, "--mono", "", "draw bitmap pixels in one colour (as /M)",
+       [](Command& c, const char*) -> std::string {
+         c.Convert.MonoBitmaps = true;
+         return "";
+       }},
+      {nullptr, "--aspect", "", "scale the output to 4:3, as a monitor shows the screen",
+       [](Command& c, const char*) -> std::string {
+         c.Convert.Aspect = true;
+         return "";
+       }},
+      {nullptr, "--caption", "TEXT", "draw TEXT where the viewer draws its caption",
+       [](Command& c, const char* v) -> std::string {
+         if (v == nullptr) return "--caption needs a text";
+         c.Convert.Caption = v;
+         c.CaptionGiven = true;
+         return "";
+       }},
+      {nullptr, "--trim", "",
+       "write only the picture's background rectangle or, for\n"
+       "a picture with a bitmap, the screen below the caption\n"
+       "rows; at the screen's own pixels",
+       [](Command& c, const char*) -> std::string {
+         c.Convert.Trim = true;
+         return "";
+       }},
+      {"-r", "--recursive", "",
+       "convert every .wpg file in folder operands and their\n"
+       "subfolders, mirrored under -o DIR (default: beside each)",
+       [](Command& c, const char*) -> std::string {
+         c.Recursive = true;
+         return "";
+       }},
+      {"-v", "--verbose", "", "one line per file and a final count on standard error",
+       [](Command& c, const char*) -> std::string {
+         c.Verbose = true;
+         return "";
+       }},
+      {"-h", "--help", "", "show this text",
+       [](Command& c, const char*) -> std::string {
+         c.Help = true;
+         return "";
+       }},
+      {nullptr, "--version", "", "show the version",
+       [](Command& c, const char*) -> std::string {
+         c.Version = true;
+         return "";
+       }},
+  };
+  return rows;
+}
 
 const char* const UsageHead =
     "Usage: wpg2png [options] FILE...\n"
@@ -140,18 +144,18 @@ const char* const UsageHead =
 void PrintUsage(FILE* to) {
   constexpr int Column = 31;  // the names' width; the help texts follow two spaces on
   std::fputs(UsageHead, to);
-  for (const OptionRow& o : Options) {
+  for (const OptionRow& o : Options()) {
     std::string names;
     for (const char* name : {o.Short, o.Long}) {
       if (name == nullptr) continue;
       if (!names.empty()) names += ", ";
       names += name;
-      if (o.Value) names = names + " " + o.Value;
+      if (!o.Value.empty()) names = names + " " + o.Value;
     }
     std::string help;
-    for (const char* h = o.Help; *h; ++h) {
-      help += *h;
-      if (*h == '\n') help.append(Column + 4, ' ');
+    for (const char h : o.Help) {
+      help += h;
+      if (h == '\n') help.append(Column + 4, ' ');
     }
     std::fprintf(to, "  %-*s  %s\n", Column, names.c_str(), help.c_str());
   }
@@ -164,7 +168,7 @@ int UsageError(const std::string& message) {
 }
 
 const OptionRow* FindOption(const std::string& name) {
-  for (const OptionRow& o : Options) {
+  for (const OptionRow& o : Options()) {
     if ((o.Short && name == o.Short) || (o.Long && name == o.Long)) return &o;
   }
   return nullptr;
@@ -189,13 +193,14 @@ std::string Parse(int argc, char** argv, Command& c) {
     std::string attached;
     const char* value = nullptr;
     if (eq != std::string::npos) {
-      if (o->Value == nullptr) return name + " takes no value";
+      if (o->Value.empty()) return name + " takes no value";
       attached = a.substr(eq + 1);
       value = attached.c_str();
-    } else if (o->Value && i + 1 < argc) {
+    } else if (!o->Value.empty() && i + 1 < argc) {
       value = argv[++i];
     }
-    if (const char* error = o->Set(c, value)) return error;
+    const std::string error = o->Set(c, value);
+    if (!error.empty()) return error;
     if (c.Help || c.Version) break;
   }
   return "";
