@@ -733,8 +733,7 @@ const FormCase kFormCases[] = {
      .Absent = {"A.png"},
      .Err = {"wpg2png: --trim cannot be used with --caption\n", UsageLine}},
 };
-INSTANTIATE_TEST_SUITE_P(Wpg2png, Forms, testing::ValuesIn(kFormCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Wpg2png, Forms, testing::ValuesIn(kFormCases), RowName);
 
 TEST(Wpg2png, HelpAndVersion) {
   TempTree tree;
