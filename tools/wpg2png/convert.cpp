@@ -38,7 +38,7 @@ void StartConverter(Converter& c, const ConvertOptions& options) {
   c.graph = std::make_unique<GraphState>();
   c.session = std::make_unique<Session>();
   c.buffer = std::make_unique<uint8_t[]>(FullBufferSize);
-  InitHeadlessGraph(*c.graph, options.Display);
+  InitHeadlessGraph(*c.graph, options.Adapter);
   UseBuffer(*c.session, c.buffer.get(), FullBufferSize);
   TakeAspect(*c.session, *c.graph);
 }
@@ -93,7 +93,7 @@ ScreenArea TrimArea(const Converter& c) {
 bool WritePicture(Converter& c, const std::string& output, std::string& reason) {
   // --aspect maps the screen onto the window's 4:3 base size, as a monitor showed it.
   int w = 0, h = 0;
-  if (c.options.Aspect) BaseSize(c.options.Display, w, h);
+  if (c.options.Aspect) BaseSize(c.options.Adapter, w, h);
   ScreenArea trim;
   if (c.options.Trim) trim = TrimArea(c);
   const ScreenArea* area = c.options.Trim ? &trim : nullptr;

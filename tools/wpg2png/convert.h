@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/graph/graph.h"
-#include "platform/video/headless/snapshot.h"
+#include "platform/video/png.h"
 #include "wpg/session.h"
 
 struct ConvertOptions {
-  Adapter Display = Adapter::Vga;
+  ::Adapter Adapter = ::Adapter::Vga;
   bool LoadPalette = false;  // as /P
   bool MonoBitmaps = false;  // as /M
   bool Aspect = false;       // scale the output to 4:3 by the window's mapping rule

@@ -44,24 +44,8 @@ struct OptionRow {
   std::string (*Set)(Command& c, const char* value);
 };
 
-bool ParseDisplay(const char* name, Adapter& display) {
-  static const struct {
-    const char* Name;
-    Adapter Display;
-  } names[] = {{"vga", Adapter::Vga},
-               {"mcga", Adapter::Mcga},
-               {"ega", Adapter::Ega},
-               {"cga", Adapter::Cga},
-               {"herc", Adapter::Herc}};
-  for (const auto& n : names)
-    if (std::strcmp(n.Name, name) == 0) {
-      display = n.Display;
-      return true;
-    }
-  return false;
-}
-
-// The options, in the order the usage text lists them.
+// The options, in the order the usage text lists them. The adapters' names come from the
+// kit's mode table.
 const std::vector<OptionRow>& Options() {
   static const std::vector<OptionRow> rows = {
       {"-o", "--output", "DIR",
@@ -72,10 +56,11 @@ const std::vector<OptionRow>& Options() {
          c.Output = v;
          return "";
        }},
-      {nullptr, "--display", "vga|mcga|ega|cga|herc", "the emulated adapter (default vga)",
+      {nullptr, "--display", AdapterNames("|", "|"),
+       std::string("the emulated adapter (default ") + AdapterName(ConvertOptions{}.Adapter) + ")",
        [](Command& c, const char* v) -> std::string {
-         if (v == nullptr || !ParseDisplay(v, c.Convert.Display))
-           return "--display takes vga, mcga, ega, cga or herc";
+         if (v == nullptr || !FindAdapter(v, c.Convert.Adapter))
+           return "--display takes " + AdapterNames(", ", " or ");
          return "";
        }},
       {nullptr, "--palette", "", "load colour maps into the display palette (as /P)",
