@@ -11,6 +11,7 @@
 #include <libdeflate.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -58,25 +59,47 @@ int DepthFor(int entries) {
   return 8;
 }
 
+// The part to write and the output size: a given part at its own size (cut to the
+// screen), else the whole screen at the given size or its own. False for an empty part.
+bool OutputShape(const Screen& s, const ScreenArea* area, int& width, int& height, ScreenArea& a) {
+  a = {0, 0, s.Width - 1, s.Height - 1};
+  if (area != nullptr) {
+    a.Left = std::max(area->Left, 0);
+    a.Top = std::max(area->Top, 0);
+    a.Right = std::min(area->Right, s.Width - 1);
+    a.Bottom = std::min(area->Bottom, s.Height - 1);
+    if (a.Right < a.Left || a.Bottom < a.Top) return false;
+    width = a.Right - a.Left + 1;
+    height = a.Bottom - a.Top + 1;
+  } else if (width <= 0 || height <= 0) {
+    width = s.Width;
+    height = s.Height;
+  }
+  return true;
+}
+
 // The image data before compression: every row's filter byte (none) and its pixels,
-// packed from screen row y * Height / height and, when the width differs, column
-// x * Width / width. Rows that show the same screen row are copied from the one before.
-void PackImage(PngWriter& w, const Screen& s, int width, int height, int bits) {
+// packed from the part a of the screen mapped onto width x height: output pixel (x, y)
+// shows part pixel (x * its width / width, y * its height / height). Rows that show the
+// same screen row are copied from the one before.
+void PackImage(PngWriter& w, const Screen& s, const ScreenArea& a, int width, int height,
+               int bits) {
+  const int partW = a.Right - a.Left + 1, partH = a.Bottom - a.Top + 1;
   const size_t rowBytes = (static_cast<size_t>(width) * bits + 7) / 8;
   uint8_t* out = w.Rows.get();
   int64_t previous = -1;
   for (int y = 0; y < height; ++y, out += rowBytes + 1) {
-    const int64_t sy = static_cast<int64_t>(y) * s.Height / height;
+    const int64_t sy = a.Top + static_cast<int64_t>(y) * partH / height;
     out[0] = 0;
     if (sy == previous) {
       std::memcpy(out + 1, out - rowBytes, rowBytes);
       continue;
     }
     previous = sy;
-    const uint8_t* src = s.Pixels + sy * s.Width;
-    if (width != s.Width) {
+    const uint8_t* src = s.Pixels + sy * s.Width + a.Left;
+    if (width != partW) {
       uint8_t* line = w.Line.get();
-      for (int x = 0; x < width; ++x) line[x] = src[static_cast<int64_t>(x) * s.Width / width];
+      for (int x = 0; x < width; ++x) line[x] = src[static_cast<int64_t>(x) * partW / width];
       src = line;
     }
     PackPixels(src, width, bits, out + 1);
@@ -84,17 +107,17 @@ void PackImage(PngWriter& w, const Screen& s, int width, int height, int bits) {
 }
 
 // The whole file in w.File; its length, or 0 when memory for it cannot be had.
-size_t EncodePng(PngWriter& w, const Screen& s, int width, int height) {
+size_t EncodePng(PngWriter& w, const Screen& s, const ScreenArea& a, int width, int height) {
   const int entries = s.PaletteSize < 2 ? 2 : s.PaletteSize > 256 ? 256 : s.PaletteSize;
   const int bits = DepthFor(entries);
   const size_t raw =
       static_cast<size_t>(height) * ((static_cast<size_t>(width) * bits + 7) / 8 + 1);
   if (w.Compressor == nullptr) w.Compressor = libdeflate_alloc_compressor(Level);
   if (w.Compressor == nullptr || !Reserve(w.Rows, w.RowsSize, raw) ||
-      (width != s.Width && !Reserve(w.Line, w.LineSize, static_cast<size_t>(width)))) {
+      !Reserve(w.Line, w.LineSize, static_cast<size_t>(width))) {
     return 0;
   }
-  PackImage(w, s, width, height, bits);
+  PackImage(w, s, a, width, height, bits);
 
   const size_t paletteBytes = 3 * static_cast<size_t>(entries);
   const size_t head = sizeof Signature + ChunkBytes + HeaderData + ChunkBytes + paletteBytes + 8;
@@ -122,11 +145,27 @@ size_t EncodePng(PngWriter& w, const Screen& s, int width, int height) {
   return static_cast<size_t>(p - w.File.get());
 }
 
+// The PNG in w.File; its length, or 0 with errno set when there is none.
+size_t MakePng(PngWriter& w, const Screen& s, int width, int height, const ScreenArea* area) {
+  ScreenArea a;
+  if (!OutputShape(s, area, width, height, a)) {
+    errno = EINVAL;
+    return 0;
+  }
+  const size_t n = EncodePng(w, s, a, width, height);
+  if (n == 0) errno = ENOMEM;
+  return n;
+}
+
 bool WriteAll(int fd, const uint8_t* data, size_t n) {
   while (n > 0) {
     const ssize_t done = write(fd, data, n);
     if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
+    if (done < 0) return false;
+    if (done == 0) {
+      errno = EIO;
+      return false;
+    }
     data += done;
     n -= static_cast<size_t>(done);
   }
@@ -139,20 +178,33 @@ PngWriter::~PngWriter() {
   libdeflate_free_compressor(Compressor);
 }
 
-bool WriteSnapshot(PngWriter& w, const Screen& s, const char* hostPath, int width, int height) {
-  if (width <= 0 || height <= 0) {
-    width = s.Width;
-    height = s.Height;
-  }
-  const size_t n = EncodePng(w, s, width, height);
+bool WriteSnapshot(PngWriter& w, const Screen& s, const char* hostPath, int width, int height,
+                   const ScreenArea* area) {
+  const size_t n = MakePng(w, s, width, height, area);
   if (n == 0) return false;
   const std::string temp = std::string(hostPath) + ".tmp";
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, w.File.get(), n);
-  ok = close(fd) == 0 && ok;
+  int reason = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    reason = errno;
+  }
   if (ok && std::rename(temp.c_str(), hostPath) == 0) return true;
+  if (ok) reason = errno;
   std::remove(temp.c_str());
+  errno = reason;
+  return false;
+}
+
+bool WriteSnapshotTo(PngWriter& w, const Screen& s, FILE* file, int width, int height,
+                     const ScreenArea* area) {
+  const size_t n = MakePng(w, s, width, height, area);
+  if (n == 0) return false;
+  errno = 0;
+  if (std::fwrite(w.File.get(), 1, n, file) == n && std::fflush(file) == 0) return true;
+  if (errno == 0) errno = EIO;
   return false;
 }
 

@@ -4,11 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "platform/video/screen.h"
 
 struct libdeflate_compressor;
+
+// A part of the screen, its corner pixels included.
+struct ScreenArea {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
 
 // What the writer keeps from one picture to the next: the compressor and the buffers of the
 // image data and of the file, taken at the first picture and grown only for a larger one,
@@ -29,9 +35,13 @@ struct PngWriter {
 // Writes the screen to hostPath as a palette PNG (colour type 3) at 1, 2, 4 or 8 bits a
 // pixel, its palette the screen's PaletteSize entries in index order: at the screen's own
 // size or, when width and height are given, mapped onto width x height by the window's
-// pixel rule. The file is written under a temporary name and renamed, so a reader never
-// sees half a file. False when it fails.
+// pixel rule; or, when area is given, only that part at one pixel per screen pixel (width
+// and height are then not used). The file is written under a temporary name and renamed,
+// so a reader never sees half a file. False when it fails, with errno saying why.
 bool WriteSnapshot(PngWriter& w, const Screen& s, const char* hostPath, int width = 0,
-                   int height = 0);
+                   int height = 0, const ScreenArea* area = nullptr);
+// The same PNG into a file already open for writing (standard output), flushed.
+bool WriteSnapshotTo(PngWriter& w, const Screen& s, FILE* file, int width = 0, int height = 0,
+                     const ScreenArea* area = nullptr);
 // The file name of snapshot n (from 1): 0001.png ... 9999.png, then 10000.png.
 void SnapshotName(int n, char* out, size_t size);
