@@ -109,7 +109,9 @@ void PutImage(GraphState& g, int x, int y, const uint8_t* buffer, int mode) {
 }
 
 void ClearDevice(GraphState& g) {
-  std::memset(g.screen.Pixels, 0, sizeof g.screen.Pixels);
+  // The mode's pixels only: the rest of the storage is never shown or read, and clearing it
+  // would touch pages that a smaller mode never uses.
+  std::memset(g.screen.Pixels, 0, static_cast<size_t>(g.screen.Width) * g.screen.Height);
   g.X = 0;
   g.Y = 0;
 }

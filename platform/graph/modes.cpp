@@ -125,7 +125,7 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
   g.screen.PaletteSize = m.MaxColour + 1;
   g.AspectX = m.AspectX;
   g.AspectY = 10000;
-  std::memset(g.screen.Pixels, 0, sizeof g.screen.Pixels);
+  std::memset(g.screen.Pixels, 0, static_cast<size_t>(m.Width) * m.Height);
   GraphDefaults(g);
   if (!g.Backend->Open(g.screen)) {
     driver = Fail(g, GrNotDetected);

@@ -20,7 +20,9 @@ struct Screen {
   int Width = 640;                                        // pixels across
   int Height = 480;                                       // rows
   ::Adapter Adapter = ::Adapter::Vga;                     // the emulated adapter
-  uint8_t Pixels[MaxScreenWidth * MaxScreenHeight] = {};  // row-major, Width per row
+  // Row-major, Width per row. Not cleared here: InitGraph clears the mode's pixels, so a
+  // screen made without clearing touches only the pages its mode uses.
+  uint8_t Pixels[MaxScreenWidth * MaxScreenHeight];
   uint8_t Palette[16][3] = {};                            // 8-bit RGB shown for each index
   int PaletteSize = 16;                                   // entries the mode shows (2 or 16)
   char Title[128] = {};                                   // window title (the file shown)
