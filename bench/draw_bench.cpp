@@ -9,7 +9,6 @@
 #include <string>
 
 #include "bench/pictures.h"
-#include "platform/video/png.h"
 #include "tests/support/harness.h"
 #include "tests/support/samples.h"
 
@@ -42,33 +41,6 @@ void DrawPass(benchmark::State& state, const Bytes& bytes) {
   }
   return true;
 }();
-
-// PNG writing alone (the snapshot writer that the show and wpg2png share), at the screen's
-// own size (VGA) and with the CGA screen mapped onto 640 x 480 (--aspect). Into a
-// temporary folder of the host.
-void BM_Snapshot(benchmark::State& state) {
-  const bool cga = state.range(0) != 0;
-  TestPicture t(cga ? Adapter::Cga : Adapter::Vga);
-  for (const DemoPicture& p : DemoPictures()) {
-    if (p.Name == "SHAPES.WPG") t.Load(p.Data);
-  }
-  t.Draw();
-  char dir[] = "/tmp/glimro-bench-XXXXXX";
-  if (!mkdtemp(dir)) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  const std::string path = std::string(dir) + "/S.png";
-  const int w = cga ? 640 : 0, h = cga ? 480 : 0;
-  PngWriter png;
-  for (auto _ : state) {
-    if (!WriteSnapshot(png, t.graph.screen, path.c_str(), w, h))
-      state.SkipWithError("the PNG file was not written");
-  }
-  state.counters["png_kb"] = static_cast<double>(std::filesystem::file_size(path)) / 1024;
-  std::filesystem::remove_all(dir);
-}
-BENCHMARK(BM_Snapshot)->ArgNames({"cga_aspect"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One SkipRecord of a record of type 3 whose header states range(0) bytes, in a file that
 // holds 200,000 bytes after it: inside the block, across blocks, and 2^31 - 1 (past the end

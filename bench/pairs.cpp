@@ -7,7 +7,9 @@
 //
 // Usage: glimro_pairs RUNS WARMUPS A-STEPS -- B-STEPS
 // A side's steps are separated by ";"; a step is a program and its arguments, with
-// "> FILE" at its end to send its standard output to FILE. Exit 1 when a step fails.
+// "> FILE" at its end to send its standard output to FILE. "-x FILE" before a side's first
+// step names a file removed before each of its runs, untimed, so that every run writes its
+// outputs anew. Exit 1 when a step fails.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -28,19 +30,26 @@ struct Step {
   std::vector<std::string> Args;
   std::string Out;  // standard output goes here when not empty
 };
-using Side = std::vector<Step>;
+struct Side {
+  std::vector<std::string> Remove;  // removed before each run
+  std::vector<Step> Steps;
+};
 
-// The steps of one side from argv[from] up to the first "--" (or the end).
+// One side from argv[at] up to the next "--" (or the end).
 Side ReadSide(int argc, char** argv, int& at) {
-  Side side(1);
+  Side side;
+  for (; at + 1 < argc && std::string(argv[at]) == "-x"; at += 2)
+    side.Remove.push_back(argv[at + 1]);
+  std::vector<Step>& steps = side.Steps;
+  steps.emplace_back();
   for (; at < argc && std::string(argv[at]) != "--"; ++at) {
     const std::string a = argv[at];
     if (a == ";") {
-      side.emplace_back();
+      steps.emplace_back();
     } else if (a == ">" && at + 1 < argc) {
-      side.back().Out = argv[++at];
+      steps.back().Out = argv[++at];
     } else {
-      side.back().Args.push_back(a);
+      steps.back().Args.push_back(a);
     }
   }
   return side;
@@ -68,8 +77,9 @@ bool RunStep(const Step& step) {
 
 // One run of a side in milliseconds; negative when a step failed.
 double RunSide(const Side& side) {
+  for (const std::string& path : side.Remove) unlink(path.c_str());
   const auto start = std::chrono::steady_clock::now();
-  for (const Step& step : side) {
+  for (const Step& step : side.Steps) {
     if (!RunStep(step)) return -1;
   }
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -94,7 +104,7 @@ int main(int argc, char** argv) {
   const Side a = ReadSide(argc, argv, at);
   ++at;
   const Side b = ReadSide(argc, argv, at);
-  if (runs < 1 || a[0].Args.empty() || b[0].Args.empty()) {
+  if (runs < 1 || a.Steps[0].Args.empty() || b.Steps[0].Args.empty()) {
     std::fputs("glimro_pairs: needs RUNS >= 1 and two sides\n", stderr);
     return 2;
   }

@@ -846,6 +846,46 @@ TEST(Wpg2png, AspectScalesToFourByThree) {
   }
 }
 
+// Every sample converted on each adapter, plain and with --aspect, through the program's own
+// ConvertFile: the file is a palette PNG at the mode's depth whose decoded pixels are the
+// screen's, each shown through the palette (mapped by the window's rule for --aspect).
+TEST(Wpg2png, SamplesDecodeToTheScreen) {
+  const struct {
+    Adapter Which;
+    int Depth;
+  } adapters[] = {{Adapter::Vga, 4}, {Adapter::Ega, 4}, {Adapter::Cga, 1}, {Adapter::Herc, 1}};
+  TempTree tree;
+  for (const char* name : kSamples) tree.File(name, SampleBytes(name));
+  for (const auto& a : adapters) {
+    for (const bool aspect : {false, true}) {
+      ConvertOptions options;
+      options.Adapter = a.Which;
+      options.Aspect = aspect;
+      Converter c;
+      StartConverter(c, options);
+      for (const char* name : kSamples) {
+        const std::string what = std::string(AdapterName(a.Which)) + (aspect ? " aspect " : " ") +
+                                 name;
+        const std::string output = tree.Host("out.png");
+        std::string reason;
+        ASSERT_TRUE(ConvertFile(c, tree.Host(name), output, reason)) << what << ": " << reason;
+        const Screen& s = c.graph->screen;
+        int w = s.Width, h = s.Height;
+        if (aspect) BaseSize(a.Which, w, h);
+        const std::string file = tree.Read("out.png");
+        ASSERT_GT(file.size(), 26u) << what;
+        EXPECT_EQ(file[25], 3) << what;        // colour type: palette
+        EXPECT_EQ(file[24], a.Depth) << what;  // bits a pixel
+        const Png p = ReadPng(output);
+        ASSERT_EQ(std::make_pair(p.W, p.H), std::make_pair(uint32_t(w), uint32_t(h))) << what;
+        std::vector<uint8_t> want(static_cast<size_t>(w) * h * 3);
+        MapScreenRgb(s, w, h, want.data(), w * 3);
+        EXPECT_TRUE(p.Rgb == want) << what;
+      }
+    }
+  }
+}
+
 // More than 20 files on a terminal: one line rewritten in place, cleared before a failure
 // is reported and at the end. Twenty files or fewer write nothing.
 TEST(Wpg2png, ProgressLineOnATerminal) {
@@ -870,7 +910,9 @@ TEST(Wpg2png, ProgressLineOnATerminal) {
   EXPECT_EQ(o.Err, "wpg2png: F5.WPG: not a WPG file\r\n");
 }
 
-// One FileBuffer and one screen for the run: memory does not grow with the files.
+// One FileBuffer, one screen and one PNG writer for the run, and only the pages a picture
+// reaches touched: at most 3 MB for one file, 4 MB for 200, so memory does not grow with
+// the files.
 TEST(Wpg2png, PeakMemoryStaysSmallOverManyFiles) {
 #ifdef GLIMRO_ASAN
   GTEST_SKIP() << "the sanitizer's shadow memory dwarfs the program's own";
@@ -882,11 +924,14 @@ TEST(Wpg2png, PeakMemoryStaysSmallOverManyFiles) {
     args.push_back(std::string("M").append(std::to_string(i)).append(".WPG"));
     tree.File(args.back(), SampleBytes(sample));
   }
+  const ToolOutcome one = RunTool(tree, {"-o", "one", "M0.WPG"});
+  ASSERT_EQ(one.Code, 0) << one.Err;
+  EXPECT_GT(one.MaxRssKb, 0);
+  EXPECT_LE(one.MaxRssKb, 3 * 1024);
   const ToolOutcome o = RunTool(tree, args);
   ASSERT_EQ(o.Code, 0) << o.Err;
   EXPECT_TRUE(tree.Exists("out/M199.png"));
-  EXPECT_GT(o.MaxRssKb, 0);
-  EXPECT_LT(o.MaxRssKb, 16 * 1024);
+  EXPECT_LE(o.MaxRssKb, 4 * 1024);
 }
 
 // ---- The randomized run. ----
