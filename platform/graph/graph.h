@@ -69,6 +69,8 @@ struct GraphState {
   int Result = GrOk;                      // error code of the last failing operation
   int MaxX = 639, MaxY = 479, MaxColor = 15;
   uint16_t AspectX = 10000, AspectY = 10000;
+  int SvgaWidth = 640, SvgaHeight = 480;  // the size InitGraph gives the Svga screen
+  int NextColour = 1;                     // Svga: the next palette entry MatchColour assigns
 
   int Color = 15;
   int FillStyle = SolidFill, FillColor = 15;
@@ -99,7 +101,11 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* path);  // dri
 // Chooses the back end (a GLIMRO_VIDEO name) and the emulated adapter (a GLIMRO_DISPLAY
 // name) that InitGraph uses; false, and nothing changed, when either name is unknown.
 bool SelectVideo(GraphState& g, const char* video, const char* display);
-bool ParseAdapter(const char* name, Adapter& display);
+bool ParseAdapter(const char* name, Adapter& display);  // the five classic names only
+const char* AdapterName(Adapter display);               // "vga" ... "herc", "svga"
+// The size of the Svga screen at the next InitGraph, each side cut to MinSvgaSide to
+// MaxSvgaSide.
+void SetSvgaSize(GraphState& g, int width, int height);
 // The window title: the program's name and this text (the file shown), cut to fit.
 void SetGraphTitle(GraphState& g, const char* text);
 // Enters graphics mode on the headless back end with the given adapter, registering the
@@ -117,8 +123,13 @@ int GetX(const GraphState& g);
 int GetY(const GraphState& g);
 void GetAspectRatio(const GraphState& g, uint16_t& x, uint16_t& y);
 void SetRGBPalette(GraphState& g, int index, int red, int green, int blue);
-// The default palette of the current mode: the 16 PC colours, or black and white.
+// The default palette of the current mode: the 16 PC colours, or black and white. On the
+// Svga screen every entry is free again but 0 (black) and 255 (white).
 void LoadDefaultPalette(GraphState& g);
+// Svga: the palette entry that shows this colour. Entries are given out on first use and
+// never change until LoadDefaultPalette, so what is on the screen keeps its colour; once
+// all 256 are taken, the nearest colour in use (by squared RGB distance) is returned.
+uint8_t MatchColour(GraphState& g, uint8_t red, uint8_t green, uint8_t blue);
 // Shows the framebuffer through the back end (the window back end at most every 16 ms
 // unless forced).
 void PresentScreen(GraphState& g, bool force);

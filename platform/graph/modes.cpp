@@ -1,5 +1,6 @@
 // Entering and leaving graphics mode: the built-in drivers, the emulated adapters' best
 // modes, the choice of back end, and the error codes with their messages.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -22,7 +23,18 @@ constexpr ModeInfo Modes[] = {
     {"ega", 640, 350, 15, 7292, 3, 1, BuiltIn::EgaVgaDriver},
     {"cga", 640, 200, 1, 4167, 1, 4, BuiltIn::CgaDriver},
     {"herc", 720, 348, 1, 6444, 7, 0, BuiltIn::HercDriver},
+    {"svga", 640, 480, 255, 10000, 9, 3, BuiltIn::EgaVgaDriver},  // size from SetSvgaSize
 };
+constexpr int ClassicModes = 5;  // the adapters a setting can name; Svga is not one of them
+
+// The screen's pixel storage, taken the first time and kept while it is large enough, so
+// a run allocates it once, before any drawing pass.
+void TakeStorage(Screen& s, size_t bytes) {
+  if (s.Capacity >= bytes) return;
+  s.Storage.reset(new uint8_t[bytes]);
+  s.Pixels = s.Storage.get();
+  s.Capacity = bytes;
+}
 
 int Fail(GraphState& g, int code) {
   g.Result = code;
@@ -47,13 +59,22 @@ int RegisterBGIfont(GraphState& g, BuiltIn font) {
 
 bool ParseAdapter(const char* name, Adapter& display) {
   if (name == nullptr) return false;
-  for (const ModeInfo& m : Modes) {
-    if (std::strcmp(m.Name, name) == 0) {
-      display = static_cast<Adapter>(&m - Modes);
+  for (int i = 0; i < ClassicModes; ++i) {
+    if (std::strcmp(Modes[i].Name, name) == 0) {
+      display = static_cast<Adapter>(i);
       return true;
     }
   }
   return false;
+}
+
+const char* AdapterName(Adapter display) {
+  return Modes[static_cast<int>(display)].Name;
+}
+
+void SetSvgaSize(GraphState& g, int width, int height) {
+  g.SvgaWidth = std::clamp(width, MinSvgaSide, MaxSvgaSide);
+  g.SvgaHeight = std::clamp(height, MinSvgaSide, MaxSvgaSide);
 }
 
 bool SelectVideo(GraphState& g, const char* video, const char* display) {
@@ -85,14 +106,19 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
     return;
   }
   if (g.Active) CloseGraph(g);
-  g.screen.Width = m.Width;
-  g.screen.Height = m.Height;
-  g.MaxX = m.Width - 1;
-  g.MaxY = m.Height - 1;
+  const bool svga = g.screen.Display == Adapter::Svga;
+  const int width = svga ? g.SvgaWidth : m.Width;
+  const int height = svga ? g.SvgaHeight : m.Height;
+  TakeStorage(g.screen, svga ? size_t(width) * size_t(height)
+                             : size_t{MaxScreenWidth} * MaxScreenHeight);
+  g.screen.Width = width;
+  g.screen.Height = height;
+  g.MaxX = width - 1;
+  g.MaxY = height - 1;
   g.MaxColor = m.MaxColor;
   g.AspectX = m.AspectX;
   g.AspectY = 10000;
-  std::memset(g.screen.Pixels, 0, sizeof g.screen.Pixels);
+  std::memset(g.screen.Pixels, 0, g.screen.Capacity);
   GraphDefaults(g);
   if (!g.Backend->Open(g.screen)) {
     driver = Fail(g, GrNotDetected);

@@ -3,24 +3,38 @@
 // The graphics kit draws into a Screen; back ends only present it and bring keys in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
-constexpr int MaxScreenWidth = 720;
+constexpr int MaxScreenWidth = 720;  // the widest and tallest of the classic adapters
 constexpr int MaxScreenHeight = 480;
+constexpr int MinSvgaSide = 64;  // the sizes the square-pixel screen can take
+constexpr int MaxSvgaSide = 8192;
 
-// The emulated display adapters, in the order GLIMRO_DISPLAY names them.
-enum class Adapter : uint8_t { Vga, Mcga, Ega, Cga, Herc };
+// The emulated display adapters, in the order GLIMRO_DISPLAY names them; Svga is the
+// square-pixel, 256-colour screen of complete rendering, which no setting names.
+enum class Adapter : uint8_t { Vga, Mcga, Ega, Cga, Herc, Svga };
 
 // Lives for the run; the kit resets its contents at InitGraph and GraphDefaults.
 struct Screen {
   int Width = 640;   // pixels across
   int Height = 480;  // rows
   Adapter Display = Adapter::Vga;
-  uint8_t Pixels[MaxScreenWidth * MaxScreenHeight] = {};  // row-major, Width per row
-  uint8_t Palette[16][3] = {};                            // 8-bit RGB shown for each index
+  // Row-major, Width per row: Capacity bytes in Storage, taken once when graphics mode is
+  // first entered (the largest classic screen, or the Svga screen at its size).
+  uint8_t* Pixels = nullptr;
+  size_t Capacity = 0;
+  std::unique_ptr<uint8_t[]> Storage;
+  uint8_t Palette[256][3] = {};  // 8-bit RGB shown for each index
   char Title[128] = {};                                   // window title (the file shown)
   void* Backend = nullptr;                                // the back end's own state
 };
+
+// The bits of a pixel that select its palette entry: 4 on the classic screens, 8 on Svga.
+inline uint8_t PaletteMask(const Screen& s) {
+  return s.Display == Adapter::Svga ? 0xFF : 0x0F;
+}
 
 // A video back end: filled by its own folder, listed in VideoBackends.
 struct VideoBackend {
