@@ -19,5 +19,8 @@ struct PictureFrame {
 };
 
 void StartPicture(Pass& pass);
+// The scales, extent and origin of a picture of the given size (WPG units) on a screen of
+// maxX + 1 by maxY + 1 pixels, with the frame's aspect ratio.
+void FitPicture(PictureFrame& frame, int maxX, int maxY, double picWidth, double picHeight);
 void MapPoint(const PictureFrame& frame, uint16_t x, uint16_t y, uint16_t& px, uint16_t& py);
 void ReadPoint(Pass& pass);
