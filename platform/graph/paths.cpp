@@ -16,13 +16,13 @@ bool Finite(const PathPoint& p) {
 }
 
 // Pixels x0..x1 of a row (both on the screen) in the brush's row bits.
-void PutBrushRun(uint8_t* row, long long x0, long long x1, uint8_t bits, uint8_t color) {
+void PutBrushRun(uint8_t* row, long long x0, long long x1, uint8_t bits, uint8_t colour) {
   if (bits == 0xFF) {
-    std::memset(row + x0, color, static_cast<size_t>(x1 - x0 + 1));
+    std::memset(row + x0, colour, static_cast<size_t>(x1 - x0 + 1));
     return;
   }
   for (long long x = x0; x <= x1; ++x)
-    if ((bits >> (7 - (x & 7))) & 1) row[x] = color;
+    if ((bits >> (7 - (x & 7))) & 1) row[x] = colour;
 }
 
 // The sloped edges of the path that cross the centre of a screen row, sorted by their
@@ -64,7 +64,7 @@ void FillRow(GraphState& g, const double* crossings, uint32_t n, long long y,
     const double x0 = std::max(std::ceil(crossings[k]), 0.0);
     const double x1 = std::min(std::ceil(crossings[k + 1]) - 1, lastX);
     if (x0 <= x1)
-      PutBrushRun(row, static_cast<long long>(x0), static_cast<long long>(x1), bits, brush.Color);
+      PutBrushRun(row, static_cast<long long>(x0), static_cast<long long>(x1), bits, brush.Colour);
   }
 }
 

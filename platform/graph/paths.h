@@ -18,9 +18,9 @@ struct PathPoint {
 // 65536 vertices, with room for a centre and a closing copy.
 constexpr uint32_t MaxPathPoints = 65540;
 
-// A fill: set bits of row y mod 8 (bit 7 for x mod 8 = 0) in Color, clear bits untouched.
+// A fill: set bits of row y mod 8 (bit 7 for x mod 8 = 0) in Colour, clear bits untouched.
 struct Brush {
-  uint8_t Color = 0;
+  uint8_t Colour = 0;
   uint8_t Rows[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 };
 
@@ -28,7 +28,7 @@ struct Brush {
 // more: a round pen), dashed by Pattern, bit 15 first, each bit covering Width pixels of
 // length along the path.
 struct Pen {
-  uint8_t Color = 0;
+  uint8_t Colour = 0;
   int Width = 1;
   uint16_t Pattern = 0xFFFF;
 };

@@ -18,9 +18,9 @@ bool Finite(const PathPoint& p) {
   return std::isfinite(p.X) && std::isfinite(p.Y);
 }
 
-void Plot(Screen& s, long long x, long long y, uint8_t color) {
+void Plot(Screen& s, long long x, long long y, uint8_t colour) {
   if (x < 0 || y < 0 || x >= s.Width || y >= s.Height) return;
-  s.Pixels[y * s.Width + x] = color;
+  s.Pixels[y * s.Width + x] = colour;
 }
 
 bool PatternBit(uint16_t pattern, double length, int width) {
@@ -61,7 +61,7 @@ void ThinSegment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, double pha
   const double length = std::hypot(dx, dy);
   const bool solid = pen.Pattern == 0xFFFF;
   if (da == 0) {  // a single point
-    if (solid || PatternBit(pen.Pattern, phase, 1)) Plot(s, std::lround(a.X), std::lround(a.Y), pen.Color);
+    if (solid || PatternBit(pen.Pattern, phase, 1)) Plot(s, std::lround(a.X), std::lround(a.Y), pen.Colour);
     return;
   }
   double t0, t1;
@@ -78,9 +78,9 @@ void ThinSegment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, double pha
     const long long minor = std::llround(b0 + t * db);
     const long long major = static_cast<long long>(m);
     if (xMajor)
-      Plot(s, major, minor, pen.Color);
+      Plot(s, major, minor, pen.Colour);
     else
-      Plot(s, minor, major, pen.Color);
+      Plot(s, minor, major, pen.Colour);
   }
 }
 
@@ -107,7 +107,7 @@ void AddDisc(PathPoint c, double r, double y, double& left, double& right) {
 
 // The pixels within r of the piece p..q: on each row the piece's discs and the band
 // between them, which together make one interval since the shape is convex.
-void Capsule(Screen& s, PathPoint p, PathPoint q, double r, uint8_t color) {
+void Capsule(Screen& s, PathPoint p, PathPoint q, double r, uint8_t colour) {
   p.X += PenBias, p.Y += PenBias, q.X += PenBias, q.Y += PenBias;
   const double top = std::max(std::ceil(std::min(p.Y, q.Y) - r), 0.0);
   const double bottom = std::min(std::floor(std::max(p.Y, q.Y) + r), s.Height - 1.0);
@@ -133,7 +133,7 @@ void Capsule(Screen& s, PathPoint p, PathPoint q, double r, uint8_t color) {
     const double x1 = std::min(std::floor(right), s.Width - 1.0);
     if (x0 > x1) continue;
     uint8_t* row = s.Pixels + static_cast<long long>(y) * s.Width;
-    std::fill(row + static_cast<long long>(x0), row + static_cast<long long>(x1) + 1, color);
+    std::fill(row + static_cast<long long>(x0), row + static_cast<long long>(x1) + 1, colour);
   }
 }
 
@@ -149,7 +149,7 @@ void WideSegment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, double pha
   };
   const double from = t0 * length, to = t1 * length;
   if (pen.Pattern == 0xFFFF) {
-    Capsule(s, at(from), at(to), r, pen.Color);
+    Capsule(s, at(from), at(to), r, pen.Colour);
     return;
   }
   // Dash cells of Width pixels from the pattern's start, the first one cut at from.
@@ -157,7 +157,7 @@ void WideSegment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, double pha
   for (double d = from; d <= to;) {
     const double cell = std::floor((phase + d) / w);
     const double cellEnd = std::min((cell + 1) * w - phase, to);
-    if (PatternBit(pen.Pattern, phase + d, pen.Width)) Capsule(s, at(d), at(cellEnd), r, pen.Color);
+    if (PatternBit(pen.Pattern, phase + d, pen.Width)) Capsule(s, at(d), at(cellEnd), r, pen.Colour);
     if (cellEnd <= d) break;
     d = cellEnd;
     if (d >= to) break;

@@ -26,7 +26,11 @@ void StartConverter(Converter& c, const ConvertOptions& options) {
   c.store = std::make_unique<HandlerStore>();
   c.buffer = std::make_unique<uint8_t[]>(FullBufferSize);
   std::memset(c.buffer.get(), 0, FullBufferSize);
-  InitHeadlessGraph(*c.graph, options.Display);
+  if (options.Complete) {
+    c.complete = std::make_unique<CompleteStore>();
+    SetSvgaSize(*c.graph, options.Width, options.Height);
+  }
+  InitHeadlessGraph(*c.graph, options.Complete ? Adapter::Svga : options.Display);
   c.reader.FileBuffer = c.buffer.get();
   c.reader.BufferSize = FullBufferSize;
   uint16_t ax = 0, ay = 0;
@@ -75,8 +79,9 @@ bool DrawFile(Converter& c, const std::string& input, std::string& reason) {
   Pass pass{c.reader, c.frame, c.palette, g, *c.store, c.options.MonoBitmaps, c.options.LoadPalette,
             NoKey};
   const std::string& caption = c.options.Caption;
-  const bool drawn =
-      DrawPicture(pass, caption.empty() ? nullptr : caption.c_str(), int(caption.size()));
+  const char* text = caption.empty() ? nullptr : caption.c_str();
+  const bool drawn = c.complete ? DrawCompletePicture(pass, *c.complete, text, int(caption.size()))
+                                : DrawPicture(pass, text, int(caption.size()));
   CloseByteFile(file);
   c.reader.File = nullptr;
   if (!drawn) reason = "an invalid format (the first record is not a Start record)";
@@ -88,7 +93,7 @@ bool ConvertFile(Converter& c, const std::string& input, const std::string& outp
   if (!DrawFile(c, input, reason)) return false;
   // --aspect maps the screen onto the window's 4:3 base size, as a monitor showed it.
   int w = 0, h = 0;
-  if (c.options.Aspect) BaseSize(c.options.Display, w, h);
+  if (c.options.Aspect && !c.options.Complete) BaseSize(c.options.Display, w, h);
   if (!WriteSnapshot(c.graph->screen, output.c_str(), w, h)) {
     reason = "cannot write " + output;
     return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graph/graph.h"
+#include "wpg/complete/complete.h"
 #include "wpg/pass.h"
 
 struct ConvertOptions {
@@ -16,6 +17,8 @@ struct ConvertOptions {
   bool Aspect = false;       // scale the output to 4:3 by the window's mapping rule
   std::string Caption;       // drawn where the show draws its caption, when not empty
   std::string OutDir;        // empty: beside each input
+  bool Complete = false;     // complete rendering on the Svga screen of Width x Height
+  int Width = 640, Height = 480;
 };
 
 // Everything the conversions of one run share: one FileBuffer, one screen.
@@ -23,6 +26,7 @@ struct Converter {
   ConvertOptions options;
   std::unique_ptr<GraphState> graph;
   std::unique_ptr<HandlerStore> store;
+  std::unique_ptr<CompleteStore> complete;  // only with complete rendering
   std::unique_ptr<uint8_t[]> buffer;
   Reader reader;
   PictureFrame frame;

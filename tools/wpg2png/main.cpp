@@ -26,6 +26,11 @@ const char* const Usage =
     "  --mono                         draw bitmap pixels in one colour (as /M)\n"
     "  --aspect                       scale the output to 4:3, as a monitor shows the screen\n"
     "  --caption TEXT                 draw TEXT where the viewer draws its caption\n"
+    "  --complete                     draw every record as its writer meant it, on a screen of\n"
+    "                                 square pixels and 256 colours (--display is then ignored;\n"
+    "                                 --palette, --mono and --aspect have no effect)\n"
+    "  --size WxH                     the complete screen's size, 64x64 to 8192x8192 (default\n"
+    "                                 640x480; needs --complete)\n"
     "  --help, --version\n";
 
 bool ParseDisplay(const char* name, Adapter& display) {
@@ -43,6 +48,14 @@ bool ParseDisplay(const char* name, Adapter& display) {
       return true;
     }
   return false;
+}
+
+// "WxH" with both sides in range.
+bool ParseSize(const char* text, int& width, int& height) {
+  char x = 0, extra = 0;
+  if (std::sscanf(text, "%d%c%d%c", &width, &x, &height, &extra) != 3 || x != 'x') return false;
+  return width >= MinSvgaSide && width <= MaxSvgaSide && height >= MinSvgaSide &&
+         height <= MaxSvgaSide;
 }
 
 int UsageError(const char* message) {
@@ -68,6 +81,7 @@ bool MakeFolder(const std::string& dir) {
 int main(int argc, char** argv) {
   ConvertOptions options;
   std::vector<std::string> inputs;
+  bool sized = false, displayGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool more = i + 1 < argc;
@@ -83,12 +97,19 @@ int main(int argc, char** argv) {
     } else if (a == "--display") {
       if (!more || !ParseDisplay(argv[++i], options.Display))
         return UsageError("--display takes vga, mcga, ega, cga or herc");
+      displayGiven = true;
     } else if (a == "--palette") {
       options.LoadPalette = true;
     } else if (a == "--mono") {
       options.MonoBitmaps = true;
     } else if (a == "--aspect") {
       options.Aspect = true;
+    } else if (a == "--complete") {
+      options.Complete = true;
+    } else if (a == "--size") {
+      if (!more || !ParseSize(argv[++i], options.Width, options.Height))
+        return UsageError("--size takes WxH, each from 64 to 8192");
+      sized = true;
     } else if (a == "--caption") {
       if (!more) return UsageError("--caption needs a text");
       options.Caption = argv[++i];
@@ -101,6 +122,9 @@ int main(int argc, char** argv) {
     }
   }
   if (inputs.empty()) return UsageError("no input files");
+  if (sized && !options.Complete) return UsageError("--size needs --complete");
+  if (displayGiven && options.Complete)
+    std::fputs("wpg2png: --display is ignored with --complete\n", stderr);
   if (!options.OutDir.empty() && !MakeFolder(options.OutDir)) {
     std::fprintf(stderr, "wpg2png: cannot create the folder %s\n", options.OutDir.c_str());
     return 2;

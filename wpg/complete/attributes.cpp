@@ -38,14 +38,14 @@ void CompleteLine(CompletePass& cp) {
 
 bool CurrentBrush(CompletePass& cp, Brush& brush) {
   if (cp.state.FillStyle == HollowFill) return false;
-  brush.Color = ScreenColour(cp, cp.state.FillColour);
+  brush.Colour = ScreenColour(cp, cp.state.FillColour);
   std::memcpy(brush.Rows, FillPatterns[cp.state.FillStyle], sizeof brush.Rows);
   return true;
 }
 
 bool CurrentPen(CompletePass& cp, Pen& pen) {
   if (cp.state.LineStyle == NoLine) return false;
-  pen.Color = ScreenColour(cp, cp.state.LineColour);
+  pen.Colour = ScreenColour(cp, cp.state.LineColour);
   pen.Width = cp.state.LineWidth;
   pen.Pattern = LinePatterns[cp.state.LineStyle];
   return true;
