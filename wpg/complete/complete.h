@@ -87,6 +87,7 @@ void CompleteRectangle(CompletePass& cp);   // 7
 void CompletePolygon(CompletePass& cp);     // 8
 void CompleteEllipse(CompletePass& cp);     // 9
 void CompleteColourMap(CompletePass& cp);   // 14
+void CompleteCurve(CompletePass& cp);       // 19
 void CompleteBackground(CompletePass& cp);  // 25
 
 // The attributes in force as the kit's brush and pen; false when they draw nothing

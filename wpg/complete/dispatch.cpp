@@ -23,6 +23,7 @@ constexpr std::array<Handler, 256> MakeRoutes() {
   t[8] = CompletePolygon;
   t[9] = CompleteEllipse;
   t[14] = CompleteColourMap;
+  t[19] = CompleteCurve;
   t[25] = CompleteBackground;
   return t;
 }
