@@ -40,7 +40,9 @@ TEST(CompleteCurve, DrawsEverySegment) {
 // Controls at y = -100: the curve's middle comes down to y = 0, the picture's bottom row.
 TEST(CompleteCurve, ControlPointsAreSigned) {
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(619, 459, Curve({{100, 300}, {150, -100}, {250, -100}, {300, 300}})));
+  ASSERT_TRUE(t.DrawRecords(619, 459,
+                            Cat({Rec(FillRecord, {0, 0}),
+                                 Curve({{100, 300}, {150, -100}, {250, -100}, {300, 300}})})));
   EXPECT_TRUE(InkInColumn(t, SX(200), SY(3), SY(-3)));
   EXPECT_FALSE(InkInColumn(t, SX(200), SY(459), SY(10)));
 }
