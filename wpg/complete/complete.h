@@ -11,7 +11,8 @@
 #include "platform/graph/paths.h"
 #include "wpg/pass.h"
 
-constexpr uint32_t MaxCompleteText = 65535;  // text bytes a record can hold
+constexpr uint32_t MaxCompleteText = 65535;   // text bytes a record can hold
+constexpr uint32_t MaxBitmapRow = 65535 + 7;  // a row's pixels with its last byte's padding
 
 // Fixed storage of complete rendering. Taken once for the run when complete rendering is
 // chosen, so a pass allocates nothing; large, so never on the stack.
@@ -20,6 +21,7 @@ struct CompleteStore {
   PathPoint Path[MaxPathPoints];
   uint8_t Text[MaxCompleteText];
   uint32_t Codes[MaxCompleteText];  // the characters of a decoded text
+  uint8_t Rows[2][MaxBitmapRow];     // a bitmap's row being decoded and the one before
 };
 
 // The text attributes of type 13, in WPG units and degrees.
@@ -86,8 +88,10 @@ void CompletePolyline(CompletePass& cp);    // 6
 void CompleteRectangle(CompletePass& cp);   // 7
 void CompletePolygon(CompletePass& cp);     // 8
 void CompleteEllipse(CompletePass& cp);     // 9
+void CompleteBitmap(CompletePass& cp);       // 11
 void CompleteColourMap(CompletePass& cp);   // 14
 void CompleteCurve(CompletePass& cp);       // 19
+void CompletePlacedBitmap(CompletePass& cp);  // 20
 void CompleteBackground(CompletePass& cp);  // 25
 
 // The attributes in force as the kit's brush and pen; false when they draw nothing

@@ -22,8 +22,10 @@ constexpr std::array<Handler, 256> MakeRoutes() {
   t[7] = CompleteRectangle;
   t[8] = CompletePolygon;
   t[9] = CompleteEllipse;
+  t[11] = CompleteBitmap;
   t[14] = CompleteColourMap;
   t[19] = CompleteCurve;
+  t[20] = CompletePlacedBitmap;
   t[25] = CompleteBackground;
   return t;
 }
