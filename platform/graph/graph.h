@@ -55,6 +55,12 @@ struct GraphPoint {
   int16_t Y;
 };
 
+// FreeType and its arena, for outline text on the Svga screen (platform/graph/outline.h).
+struct OutlineFonts;
+struct OutlineFontsFree {
+  void operator()(OutlineFonts* fonts) const;
+};
+
 // Largest vertex count FillPoly and DrawPoly take (a count word plus the closing copy).
 constexpr uint32_t MaxPolyPoints = 65536;
 
@@ -71,6 +77,7 @@ struct GraphState {
   uint16_t AspectX = 10000, AspectY = 10000;
   int SvgaWidth = 640, SvgaHeight = 480;  // the size InitGraph gives the Svga screen
   int NextColour = 1;                     // Svga: the next palette entry MatchColour assigns
+  std::unique_ptr<OutlineFonts, OutlineFontsFree> Outlines;  // set up with the first Svga mode
 
   int Color = 15;
   int FillStyle = SolidFill, FillColor = 15;

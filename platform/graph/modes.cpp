@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/graph/graph.h"
+#include "platform/graph/outline.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
   g.AspectX = m.AspectX;
   g.AspectY = 10000;
   std::memset(g.screen.Pixels, 0, g.screen.Capacity);
+  if (svga) StartOutlineFonts(g);  // without it, outline text draws nothing
   GraphDefaults(g);
   if (!g.Backend->Open(g.screen)) {
     driver = Fail(g, GrNotDetected);

@@ -32,6 +32,10 @@ class CompletePicture {
   std::unique_ptr<CompleteStore> store;
 };
 
+// A picture of every record type that complete rendering draws or passes over, each used
+// as its writers use it.
+Bytes EveryCompleteRecord();
+
 // A record: its header in the shortest form, then its data.
 Bytes Rec(uint8_t type, const Bytes& data);
 // Signed points, for the record types that read them so.

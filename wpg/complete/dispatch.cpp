@@ -5,6 +5,7 @@
 #include <array>
 
 #include "wpg/complete/complete.h"
+#include "wpg/complete/text.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ constexpr std::array<Handler, 256> MakeRoutes() {
   t[8] = CompletePolygon;
   t[9] = CompleteEllipse;
   t[11] = CompleteBitmap;
+  t[12] = CompleteText;
+  t[13] = CompleteTextStyle;
   t[14] = CompleteColourMap;
   t[19] = CompleteCurve;
   t[20] = CompletePlacedBitmap;
