@@ -110,8 +110,8 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
   const bool svga = g.screen.Display == Adapter::Svga;
   const int width = svga ? g.SvgaWidth : m.Width;
   const int height = svga ? g.SvgaHeight : m.Height;
-  TakeStorage(g.screen, svga ? size_t(width) * size_t(height)
-                             : size_t{MaxScreenWidth} * MaxScreenHeight);
+  TakeStorage(g.screen,
+              svga ? size_t(width) * size_t(height) : size_t{MaxScreenWidth} * MaxScreenHeight);
   g.screen.Width = width;
   g.screen.Height = height;
   g.MaxX = width - 1;

@@ -21,8 +21,8 @@
 namespace {
 
 constexpr size_t ArenaBytes = size_t{1} << 20;  // the three faces and a glyph take about 40 KB
-constexpr int Classes = 24;        // 16 bytes to 128 MB
-constexpr size_t BlockHead = 16;   // a block's class, kept in front of it (and alignment)
+constexpr int Classes = 24;                     // 16 bytes to 128 MB
+constexpr size_t BlockHead = 16;  // a block's class, kept in front of it (and alignment)
 constexpr int BandRows = 512;
 constexpr int BandPitch = (MaxSvgaSide + 7) / 8;
 constexpr double MaxEm = 4.0 * MaxSvgaSide;  // larger text is drawn at this size
@@ -128,7 +128,8 @@ FT_Face Prepare(GraphState& g, const OutlineStyle& style) {
   if (!g.Outlines) return nullptr;
   FT_Face face = g.Outlines->Faces[static_cast<int>(style.Face)];
   const double em = std::clamp(std::isfinite(style.Size) ? style.Size : 1.0, 1.0 / 64, MaxEm);
-  if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72)) return nullptr;
+  if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72))
+    return nullptr;
   const double a = std::isfinite(style.Angle) ? style.Angle * M_PI / 180 : 0;
   const double s = std::isfinite(style.Stretch) ? std::clamp(style.Stretch, 1.0 / 64, 64.0) : 1;
   FT_Matrix m;
@@ -159,7 +160,8 @@ void PutGlyph(GraphState& g, FT_Outline& outline, double x, double y, uint8_t co
   // centres sit half a pixel in, and FreeType's y goes up.
   const double ox = (x + 0.5) * 64, oy = -(y + 0.5) * 64;
   if (!(std::fabs(ox) < 1e15 && std::fabs(oy) < 1e15)) return;
-  const FT_Pos px = static_cast<FT_Pos>(std::llround(ox)), py = static_cast<FT_Pos>(std::llround(oy));
+  const FT_Pos px = static_cast<FT_Pos>(std::llround(ox)),
+               py = static_cast<FT_Pos>(std::llround(oy));
   FT_BBox box;
   FT_Outline_Get_CBox(&outline, &box);
   const long long left = std::max<long long>((box.xMin + px) >> 6, 0);

@@ -14,9 +14,9 @@ enum class OutlineFace : uint8_t { Serif, Sans, Mono };
 
 struct OutlineStyle {
   OutlineFace Face = OutlineFace::Sans;
-  double Size = 16;     // the em, in pixels
-  double Stretch = 1;   // horizontal scale of the glyphs and their advances
-  double Angle = 0;     // of the baseline, degrees counter-clockwise
+  double Size = 16;    // the em, in pixels
+  double Stretch = 1;  // horizontal scale of the glyphs and their advances
+  double Angle = 0;    // of the baseline, degrees counter-clockwise
   uint8_t Colour = 0;
 };
 

@@ -40,7 +40,7 @@ void LoadDefaultPalette(GraphState& g) {
 }
 
 uint8_t MatchColour(GraphState& g, uint8_t red, uint8_t green, uint8_t blue) {
-  uint8_t (*p)[3] = g.screen.Palette;
+  uint8_t(*p)[3] = g.screen.Palette;
   auto same = [&](int i) { return p[i][0] == red && p[i][1] == green && p[i][2] == blue; };
   if (same(0)) return 0;
   if (same(LastEntry)) return LastEntry;

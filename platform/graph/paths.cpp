@@ -54,8 +54,7 @@ uint32_t GatherEdges(const GraphState& g, PathStore& store, const PathPoint* poi
 }
 
 // Pixel i of a row lies inside when an odd number of crossings lie at or before it.
-void FillRow(GraphState& g, const double* crossings, uint32_t n, long long y,
-             const Brush& brush) {
+void FillRow(GraphState& g, const double* crossings, uint32_t n, long long y, const Brush& brush) {
   const double lastX = g.screen.Width - 1;
   uint8_t* row = g.screen.Pixels + y * g.screen.Width;
   const uint8_t bits = brush.Rows[y & 7];

@@ -57,8 +57,8 @@ void FillPath(GraphState& g, PathStore& store, const PathPoint* points, uint32_t
               const Brush& brush);
 
 // Strokes the path through count points, and back to the first when closed.
-void StrokePath(GraphState& g, const PathPoint* points, uint32_t count, bool closed,
-                const Pen& pen, PenPhase& phase);
+void StrokePath(GraphState& g, const PathPoint* points, uint32_t count, bool closed, const Pen& pen,
+                PenPhase& phase);
 
 // Builders: each appends points to path[n..room - 1] and returns the new count, dropping
 // what does not fit.

@@ -61,7 +61,8 @@ void ThinSegment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, double pha
   const double length = std::hypot(dx, dy);
   const bool solid = pen.Pattern == 0xFFFF;
   if (da == 0) {  // a single point
-    if (solid || PatternBit(pen.Pattern, phase, 1)) Plot(s, std::lround(a.X), std::lround(a.Y), pen.Colour);
+    if (solid || PatternBit(pen.Pattern, phase, 1))
+      Plot(s, std::lround(a.X), std::lround(a.Y), pen.Colour);
     return;
   }
   double t0, t1;
@@ -157,7 +158,8 @@ void WideSegment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, double pha
   for (double d = from; d <= to;) {
     const double cell = std::floor((phase + d) / w);
     const double cellEnd = std::min((cell + 1) * w - phase, to);
-    if (PatternBit(pen.Pattern, phase + d, pen.Width)) Capsule(s, at(d), at(cellEnd), r, pen.Colour);
+    if (PatternBit(pen.Pattern, phase + d, pen.Width))
+      Capsule(s, at(d), at(cellEnd), r, pen.Colour);
     if (cellEnd <= d) break;
     d = cellEnd;
     if (d >= to) break;
@@ -175,8 +177,8 @@ void Segment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, PenPhase& phas
 
 }  // namespace
 
-void StrokePath(GraphState& g, const PathPoint* points, uint32_t count, bool closed,
-                const Pen& pen, PenPhase& phase) {
+void StrokePath(GraphState& g, const PathPoint* points, uint32_t count, bool closed, const Pen& pen,
+                PenPhase& phase) {
   if (count == 0 || pen.Pattern == 0) return;
   Screen& s = g.screen;
   if (count == 1) {

@@ -27,8 +27,8 @@ struct Screen {
   size_t Capacity = 0;
   std::unique_ptr<uint8_t[]> Storage;
   uint8_t Palette[256][3] = {};  // 8-bit RGB shown for each index
-  char Title[128] = {};                                   // window title (the file shown)
-  void* Backend = nullptr;                                // the back end's own state
+  char Title[128] = {};          // window title (the file shown)
+  void* Backend = nullptr;       // the back end's own state
 };
 
 // The bits of a pixel that select its palette entry: 4 on the classic screens, 8 on Svga.

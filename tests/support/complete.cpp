@@ -1,19 +1,20 @@
 // The complete rendering harness: a TestPicture whose screen is the Svga one.
 #include "tests/support/complete.h"
 
-CompletePicture::CompletePicture(int width, int height)
-    : picture(Adapter::Svga), store(std::make_unique<CompleteStore>()) {
+CompletePicture::CompletePicture(int width, int height) : picture(Adapter::Svga) {
   SetSvgaSize(picture.graph, width, height);
   int driver = 0, mode = 0;
   InitGraph(picture.graph, driver, mode, "");
+  UseComplete(picture.session);
+  picture.options.Render = RenderMode::Complete;
 }
 
 bool CompletePicture::Draw(const Bytes& bytes, const char* caption) {
   picture.Load(bytes);
-  GraphDefaults(picture.graph);
-  ClearDevice(picture.graph);
-  const int length = caption ? static_cast<int>(std::string(caption).size()) : 0;
-  return DrawCompletePicture(picture.pass, *store, caption, length);
+  picture.options.Caption = caption ? caption : "";
+  const bool drawn = picture.Draw();
+  picture.options.Caption = {};
+  return drawn;
 }
 
 bool CompletePicture::DrawRecords(uint16_t width, uint16_t height, const Bytes& records) {
@@ -78,18 +79,28 @@ Bytes EveryCompleteRecord() {
              Rec(9, Cat({Points({{3000, 2000}, {1500, 900}}), Words({30, 0, 360, 0})})),
              Rec(9, Cat({Points({{3000, 2000}, {800, 800}}), Words({0, 45, 200, 0})})),
              Rec(1, {0, 0}),
-             Rec(19, Cat({Words({0, 0, 7}),
-                          SignedPoints({{100, 3900}, {-300, 2000}, {1500, 5000}, {2000, 2000},
-                                        {2500, -500}, {4000, 3000}, {5900, 100}})})),
+             Rec(19, Cat({Words({0, 0, 7}), SignedPoints({{100, 3900},
+                                                          {-300, 2000},
+                                                          {1500, 5000},
+                                                          {2000, 2000},
+                                                          {2500, -500},
+                                                          {4000, 3000},
+                                                          {5900, 100}})})),
              Rec(11, Cat({Words({4, 2, 4, 75, 75}), {0x02, 0x16, 0x24, 0x00, 0x01}})),
              Rec(20, Cat({Words({0x8000 | 30, 4000, 500, 5500, 1500, 4, 2, 8, 72, 72}),
                           {0x84, 200, 0x00, 0x01}})),
              Rec(13, Cat({Words({300, 500, 0, 0, 0, 0, 0, 0x1950}), {0, 1, 3, 16}, Words({15})})),
-             Rec(12, Cat({Words({textLength}), SignedPoints({{3000, 3500}}),
+             Rec(12, Cat({Words({textLength}),
+                          SignedPoints({{3000, 3500}}),
                           {'G', 'l', 0xC3, 0xBC, 'c', 'k', ' ', 'W', 'P', 'G', '!'}})),
-             Rec(3, {1, 2, 3}), Rec(4, Cat({Words({1}), Points({{1, 1}})})), Rec(10, {0}),
-             Rec(17, Cat({Words({0, 0, 72, 72}), Text("%!PS")})), Rec(18, Words({15, 0, 0, 6000, 4000})),
-             Rec(21, Words({10, 0, 0, 0, 0, 6000, 4000})), Rec(22, {}), Rec(23, {1}),
+             Rec(3, {1, 2, 3}),
+             Rec(4, Cat({Words({1}), Points({{1, 1}})})),
+             Rec(10, {0}),
+             Rec(17, Cat({Words({0, 0, 72, 72}), Text("%!PS")})),
+             Rec(18, Words({15, 0, 0, 6000, 4000})),
+             Rec(21, Words({10, 0, 0, 0, 0, 6000, 4000})),
+             Rec(22, {}),
+             Rec(23, {1}),
              Rec(27, Text("%!PS"))}))
       .End();
   return w.Data();

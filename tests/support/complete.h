@@ -16,8 +16,8 @@ class CompletePicture {
  public:
   explicit CompletePicture(int width = 640, int height = 480);
 
-  // Loads the bytes and draws them in one complete pass (GraphDefaults, ClearDevice
-  // first); false when the first record is not a Start record.
+  // Loads the bytes and draws them in one complete pass (DrawPass, with the caption when
+  // given); false when the first record is not a Start record.
   bool Draw(const Bytes& bytes, const char* caption = nullptr);
   // The file header, a Start record of the given size, the records and an End record.
   bool DrawRecords(uint16_t width, uint16_t height, const Bytes& records);
@@ -28,8 +28,7 @@ class CompletePicture {
   std::string Area(int x, int y, int w, int h, uint32_t rgb = Ink) const;
   int Count(uint32_t rgb) const;  // pixels of that colour on the whole screen
 
-  TestPicture picture;
-  std::unique_ptr<CompleteStore> store;
+  TestPicture picture;  // its options ask for complete rendering
 };
 
 // A picture of every record type that complete rendering draws or passes over, each used

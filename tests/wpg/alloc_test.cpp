@@ -58,14 +58,14 @@ TEST(DrawingPass, AllocatesNothing) {
     for (const DemoPicture& p : pictures) {
       SCOPED_TRACE(p.Name);
       TestPicture t(display);
-      t.pass.LoadPalette = true;
+      t.options.LoadPalette = true;
+      t.options.Caption = "File: C:\\SAMPLES\\X.WPG";
       t.Load(p.Data);
-      GraphDefaults(t.graph);
-      ClearDevice(t.graph);
       allocations = 0;
       counting = true;
-      bool drawn = DrawPicture(t.pass, "File: C:\\SAMPLES\\X.WPG", 22);
-      drawn = DrawPicture(t.pass, nullptr, 0) && drawn;  // a redraw too
+      bool drawn = t.Draw();
+      t.options.Caption = {};
+      drawn = t.Draw() && drawn;  // a redraw too
       counting = false;
       EXPECT_TRUE(drawn);
       EXPECT_EQ(t.reader.RecordType, 16);  // the whole picture was drawn
@@ -83,15 +83,15 @@ TEST(DrawingPass, CompleteAllocatesNothing) {
     SCOPED_TRACE(p.Name);
     CompletePicture t;
     t.picture.Load(p.Data);
-    GraphDefaults(t.picture.graph);
-    ClearDevice(t.picture.graph);
+    t.picture.options.Caption = "File: C:\\SAMPLES\\X.WPG";
     allocations = 0;
     counting = true;
-    bool drawn = DrawCompletePicture(t.picture.pass, *t.store, "File: C:\\SAMPLES\\X.WPG", 22);
+    bool drawn = t.picture.Draw();
     counting = false;
     const size_t peak = OutlineArenaPeak(t.picture.graph);
+    t.picture.options.Caption = {};
     counting = true;
-    drawn = DrawCompletePicture(t.picture.pass, *t.store, nullptr, 0) && drawn;
+    drawn = t.picture.Draw() && drawn;  // a redraw too
     counting = false;
     EXPECT_TRUE(drawn);
     EXPECT_EQ(t.picture.reader.RecordType, 16);

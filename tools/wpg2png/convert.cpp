@@ -9,34 +9,20 @@
 
 #include <cstring>
 
-#include "driver/run.h"
 #include "platform/video/headless/snapshot.h"
-
-namespace {
-
-bool NoKey() {
-  return false;
-}
-
-}  // namespace
 
 void StartConverter(Converter& c, const ConvertOptions& options) {
   c.options = options;
   c.graph = std::make_unique<GraphState>();
-  c.store = std::make_unique<HandlerStore>();
+  c.session = std::make_unique<Session>();
   c.buffer = std::make_unique<uint8_t[]>(FullBufferSize);
-  std::memset(c.buffer.get(), 0, FullBufferSize);
   if (options.Complete) {
-    c.complete = std::make_unique<CompleteStore>();
+    UseComplete(*c.session);
     SetSvgaSize(*c.graph, options.Width, options.Height);
   }
   InitHeadlessGraph(*c.graph, options.Complete ? Adapter::Svga : options.Display);
-  c.reader.FileBuffer = c.buffer.get();
-  c.reader.BufferSize = FullBufferSize;
-  uint16_t ax = 0, ay = 0;
-  GetAspectRatio(*c.graph, ax, ay);
-  c.frame.AspectX = ax;
-  c.frame.AspectY = ay;
+  UseBuffer(*c.session, c.buffer.get(), FullBufferSize);
+  TakeAspect(*c.session, *c.graph);
 }
 
 std::string OutputPath(const ConvertOptions& options, const std::string& input) {
@@ -64,26 +50,19 @@ bool DrawFile(Converter& c, const std::string& input, std::string& reason) {
     CloseByteFile(file);
     return false;
   }
-  c.reader.File = &file;
-  StartBuffer(c.reader);
-  if (!HasWpgHeader(c.reader)) {
-    CloseByteFile(file);
-    c.reader.File = nullptr;  // file ends with this call
+  Session& s = *c.session;
+  if (!StartFile(s, file)) {
+    EndFile(s);
     reason = "not a WPG file";
     return false;
   }
-  GraphState& g = *c.graph;
-  GraphDefaults(g);
-  ClearDevice(g);
-  c.frame.HasBitmap = false;
-  Pass pass{c.reader, c.frame, c.palette, g, *c.store, c.options.MonoBitmaps, c.options.LoadPalette,
-            NoKey};
-  const std::string& caption = c.options.Caption;
-  const char* text = caption.empty() ? nullptr : caption.c_str();
-  const bool drawn = c.complete ? DrawCompletePicture(pass, *c.complete, text, int(caption.size()))
-                                : DrawPicture(pass, text, int(caption.size()));
-  CloseByteFile(file);
-  c.reader.File = nullptr;
+  const bool drawn = DrawPass(
+      s, *c.graph,
+      PassOptions{.MonoBitmaps = c.options.MonoBitmaps,
+                  .LoadPalette = c.options.LoadPalette,
+                  .Caption = c.options.Caption,
+                  .Render = c.options.Complete ? RenderMode::Complete : RenderMode::Classic});
+  EndFile(s);
   if (!drawn) reason = "an invalid format (the first record is not a Start record)";
   return drawn;
 }

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "platform/graph/graph.h"
-#include "wpg/complete/complete.h"
-#include "wpg/pass.h"
+#include "wpg/session.h"
 
 struct ConvertOptions {
   Adapter Display = Adapter::Vga;
@@ -21,16 +20,13 @@ struct ConvertOptions {
   int Width = 640, Height = 480;
 };
 
-// Everything the conversions of one run share: one FileBuffer, one screen.
+// Everything the conversions of one run share: one drawing session with its FileBuffer,
+// one screen.
 struct Converter {
   ConvertOptions options;
   std::unique_ptr<GraphState> graph;
-  std::unique_ptr<HandlerStore> store;
-  std::unique_ptr<CompleteStore> complete;  // only with complete rendering
+  std::unique_ptr<Session> session;
   std::unique_ptr<uint8_t[]> buffer;
-  Reader reader;
-  PictureFrame frame;
-  Palette palette;
 };
 
 void StartConverter(Converter& c, const ConvertOptions& options);

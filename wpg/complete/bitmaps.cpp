@@ -153,8 +153,7 @@ void RepeatRow(CompletePass& cp, Decoder& d, uint8_t count) {
 
 // The record has nothing more to give: its length is used up, or the file has ended.
 bool DataEnded(const CompletePass& cp) {
-  const Reader& r = cp.pass.reader;
-  return cp.state.RecordLeft == 0 || (r.ReadPos >= r.BytesInBuffer && r.BytesInBuffer < r.BufferSize);
+  return cp.state.RecordLeft == 0 || AtFileEnd(cp.pass.reader);
 }
 
 void DecodeOpcode(CompletePass& cp, Decoder& d) {
@@ -188,13 +187,14 @@ void DrawRows(CompletePass& cp, const Placement& place, uint32_t width, uint32_t
   d.Last = cp.store.Rows[1];
   // One-bit values are black and white whatever the colour map says.
   for (uint32_t v = 0; v < (1u << depth); ++v)
-    d.Colour[v] = depth == 1 ? (v ? cp.state.White : cp.state.Black) : ScreenColour(cp, static_cast<int>(v));
+    d.Colour[v] =
+        depth == 1 ? (v ? cp.state.White : cp.state.Black) : ScreenColour(cp, static_cast<int>(v));
   const bool visible = place.Right > place.Left && place.Bottom > place.Top;
   d.Map = MakeMap(place, width, height);
   if (!visible) return;
   while (d.Row < d.Height && !DataEnded(cp)) {
     DecodeOpcode(cp, d);
-    if (cp.pass.KeyWaiting && cp.pass.KeyWaiting()) break;  // the key stays for the caller
+    if (KeyIsWaiting(cp.pass)) break;  // the key stays for the caller
   }
 }
 

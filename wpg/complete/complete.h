@@ -21,7 +21,7 @@ struct CompleteStore {
   PathPoint Path[MaxPathPoints];
   uint8_t Text[MaxCompleteText];
   uint32_t Codes[MaxCompleteText];  // the characters of a decoded text
-  uint8_t Rows[2][MaxBitmapRow];     // a bitmap's row being decoded and the one before
+  uint8_t Rows[2][MaxBitmapRow];    // a bitmap's row being decoded and the one before
 };
 
 // The text attributes of type 13, in WPG units and degrees.
@@ -58,7 +58,7 @@ struct CompletePass {
 // DrawPicture, with the caption in white, the picture's area painted white as paper, and
 // the records through the complete handlers. False when the first record is not a Start
 // record.
-bool DrawCompletePicture(Pass& pass, CompleteStore& store, const char* caption, int captionLength);
+bool DrawCompletePicture(Pass& pass, CompleteStore& store);
 
 // Routes one record to its complete handler; types without one are passed over.
 void DispatchComplete(CompletePass& cp, uint8_t type);
@@ -81,18 +81,18 @@ uint8_t ScreenColour(CompletePass& cp, int index);
 void ForgetColours(CompletePass& cp, uint32_t first, uint32_t last);
 
 // The handlers, one per record type (see the routing table).
-void CompleteFill(CompletePass& cp);        // 1
-void CompleteLine(CompletePass& cp);        // 2
-void CompleteSegment(CompletePass& cp);     // 5
-void CompletePolyline(CompletePass& cp);    // 6
-void CompleteRectangle(CompletePass& cp);   // 7
-void CompletePolygon(CompletePass& cp);     // 8
-void CompleteEllipse(CompletePass& cp);     // 9
-void CompleteBitmap(CompletePass& cp);       // 11
-void CompleteColourMap(CompletePass& cp);   // 14
-void CompleteCurve(CompletePass& cp);       // 19
+void CompleteFill(CompletePass& cp);          // 1
+void CompleteLine(CompletePass& cp);          // 2
+void CompleteSegment(CompletePass& cp);       // 5
+void CompletePolyline(CompletePass& cp);      // 6
+void CompleteRectangle(CompletePass& cp);     // 7
+void CompletePolygon(CompletePass& cp);       // 8
+void CompleteEllipse(CompletePass& cp);       // 9
+void CompleteBitmap(CompletePass& cp);        // 11
+void CompleteColourMap(CompletePass& cp);     // 14
+void CompleteCurve(CompletePass& cp);         // 19
 void CompletePlacedBitmap(CompletePass& cp);  // 20
-void CompleteBackground(CompletePass& cp);  // 25
+void CompleteBackground(CompletePass& cp);    // 25
 
 // The attributes in force as the kit's brush and pen; false when they draw nothing
 // (fill style 0, line style 0).

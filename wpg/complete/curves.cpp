@@ -18,7 +18,8 @@ void CompleteCurve(CompletePass& cp) {
   if (n == 0) return;
   if ((n - 1) % 3 != 0) {
     uint32_t kept = 0;
-    for (uint32_t i = 0; i < n && kept < MaxCurveVertices; ++i) path[kept++] = RecordPoint(cp, true);
+    for (uint32_t i = 0; i < n && kept < MaxCurveVertices; ++i)
+      path[kept++] = RecordPoint(cp, true);
     DrawShape(cp, kept, false, false);
     return;
   }

@@ -4,11 +4,9 @@
 // of the picture out of step.
 #include "platform/graph/graph.h"
 #include "wpg/complete/complete.h"
+#include "wpg/records.h"
 
 namespace {
-
-constexpr uint8_t StartRecord = 15;
-constexpr uint8_t EndRecord = 16;
 
 void StartComplete(CompletePass& cp) {
   Pass& pass = cp.pass;
@@ -31,9 +29,9 @@ uint8_t RecordByte(CompletePass& cp) {
   if (cp.state.RecordLeft == 0) return 0;
   --cp.state.RecordLeft;
   Reader& r = cp.pass.reader;
-  const bool past = r.ReadPos >= r.BytesInBuffer;  // the file has ended
+  const bool ended = AtFileEnd(r);
   const uint8_t b = ReadByte(r);
-  return past ? 0 : b;
+  return ended ? 0 : b;
 }
 
 uint16_t RecordWord(CompletePass& cp) {
@@ -60,27 +58,28 @@ void SkipRest(CompletePass& cp) {
   cp.state.RecordLeft = 0;
 }
 
-bool DrawCompletePicture(Pass& pass, CompleteStore& store, const char* caption, int captionLength) {
+bool DrawCompletePicture(Pass& pass, CompleteStore& store) {
   Reader& r = pass.reader;
   RewindBuffer(r);
   ReadRecordHeader(r);
-  if (r.RecordType != StartRecord) return false;
+  if (r.RecordType != TypeByte(RecordKind::Start)) return false;
   CompletePass cp{pass, store, {}};
   for (int16_t& c : cp.state.Screen) c = -1;
   cp.state.Black = MatchColour(pass.graph, 0, 0, 0);
   cp.state.White = MatchColour(pass.graph, 0xFF, 0xFF, 0xFF);
   SetColor(pass.graph, cp.state.White);
-  if (caption) OutText(pass.graph, caption, captionLength);
+  const std::string_view caption = pass.options.Caption;
+  if (!caption.empty()) OutText(pass.graph, caption.data(), static_cast<int>(caption.size()));
   StartComplete(cp);
   ResetCompletePalette(pass.palette);
   for (;;) {
     ReadRecordHeader(r);
     cp.state.RecordLeft = r.RecordLength;
-    if (r.RecordType == EndRecord) break;  // its data, if any, is never read
+    if (r.RecordType == TypeByte(RecordKind::End)) break;  // its data, if any, is never read
     DispatchComplete(cp, r.RecordType);
     SkipRest(cp);
-    if (r.ReadPos > r.BytesInBuffer) break;
-    if (pass.KeyWaiting && pass.KeyWaiting()) break;  // the key stays for the caller
+    if (PastData(r)) break;
+    if (KeyIsWaiting(pass)) break;  // the key stays for the caller
   }
   return true;
 }

@@ -19,7 +19,11 @@ constexpr uint8_t CentreAlign = 1;
 // code receives its character.
 uint32_t Utf8At(const uint8_t* text, uint32_t left, uint32_t& code) {
   const uint8_t b = text[0];
-  uint32_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  uint32_t n = b < 0x80             ? 1
+               : (b & 0xE0) == 0xC0 ? 2
+               : (b & 0xF0) == 0xE0 ? 3
+               : (b & 0xF8) == 0xF0 ? 4
+                                    : 0;
   if (n == 0 || n > left) return 0;
   code = n == 1 ? b : b & (0x7F >> n);
   for (uint32_t k = 1; k < n; ++k) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/complete.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ TEST_P(CompletePlaced, StretchedOverItsRectangle) {
   EXPECT_EQ(t.Rgb(GetParam().X, GetParam().Y), GetParam().Want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bitmaps, CompletePlaced, testing::ValuesIn(kPlacedCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Bitmaps, CompletePlaced, testing::ValuesIn(kPlacedCases), RowName);
 
 TEST(CompletePlaced, EveryRectanglePixelDrawnOnce) {
   CompletePicture t;
@@ -81,8 +81,7 @@ TEST(CompleteBitmap, EightBitValuesThroughThePaletteInForce) {
   CompletePicture t;
   const Bytes map = Rec(ColourMapType, Cat({Words({200, 1}), {0x12, 0x34, 0x56}}));
   // 2 x 1 pixels of 8 bits: 200 and 40; then the row repeated once.
-  const Bytes bits =
-      Rec(BitmapType, Cat({Words({2, 2, 8, 75, 75}), {0x02, 200, 40, 0x00, 0x01}}));
+  const Bytes bits = Rec(BitmapType, Cat({Words({2, 2, 8, 75, 75}), {0x02, 200, 40, 0x00, 0x01}}));
   ASSERT_TRUE(t.DrawRecords(619, 459, Cat({map, bits})));
   EXPECT_EQ(t.Rgb(100, 100), 0x123456u);
   EXPECT_EQ(t.Rgb(500, 100), 0xFF0000u);

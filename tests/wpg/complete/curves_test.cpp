@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/complete.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ int SY(int y) {
 }
 
 Bytes Curve(std::initializer_list<std::pair<int16_t, int16_t>> points) {
-  return Rec(CurveType, Cat({Words({0, 0, static_cast<uint16_t>(points.size())}), SignedPoints(points)}));
+  return Rec(CurveType,
+             Cat({Words({0, 0, static_cast<uint16_t>(points.size())}), SignedPoints(points)}));
 }
 
 bool InkInColumn(const CompletePicture& t, int x, int top, int bottom) {
@@ -28,9 +30,9 @@ bool InkInColumn(const CompletePicture& t, int x, int top, int bottom) {
 
 TEST(CompleteCurve, DrawsEverySegment) {
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(619, 459,
-                            Curve({{100, 200}, {133, 200}, {166, 200}, {200, 200}, {233, 200},
-                                   {266, 200}, {300, 200}})));
+  ASSERT_TRUE(t.DrawRecords(
+      619, 459,
+      Curve({{100, 200}, {133, 200}, {166, 200}, {200, 200}, {233, 200}, {266, 200}, {300, 200}})));
   EXPECT_EQ(t.Rgb(SX(150), SY(200)), Ink);
   EXPECT_EQ(t.Rgb(SX(250), SY(200)), Ink);
   EXPECT_EQ(t.Rgb(SX(300), SY(200)), Ink);
@@ -40,9 +42,9 @@ TEST(CompleteCurve, DrawsEverySegment) {
 // Controls at y = -100: the curve's middle comes down to y = 0, the picture's bottom row.
 TEST(CompleteCurve, ControlPointsAreSigned) {
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(619, 459,
-                            Cat({Rec(FillRecord, {0, 0}),
-                                 Curve({{100, 300}, {150, -100}, {250, -100}, {300, 300}})})));
+  ASSERT_TRUE(t.DrawRecords(
+      619, 459,
+      Cat({Rec(FillRecord, {0, 0}), Curve({{100, 300}, {150, -100}, {250, -100}, {300, 300}})})));
   EXPECT_TRUE(InkInColumn(t, SX(200), SY(3), SY(-3)));
   EXPECT_FALSE(InkInColumn(t, SX(200), SY(459), SY(10)));
 }
@@ -61,22 +63,26 @@ class CompleteCurveFill : public testing::TestWithParam<CurveFillCase> {};
 
 TEST_P(CompleteCurveFill, OnlyWhenTheFillIsNotHollow) {
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(
-      619, 459,
-      Cat({Rec(FillRecord, {GetParam().FillStyle, 40}),
-           Curve({{100, 100}, {100, 100}, {300, 100}, {300, 100}, {300, 100}, {200, 300},
-                  {200, 300}})})));
+  ASSERT_TRUE(
+      t.DrawRecords(619, 459,
+                    Cat({Rec(FillRecord, {GetParam().FillStyle, 40}), Curve({{100, 100},
+                                                                             {100, 100},
+                                                                             {300, 100},
+                                                                             {300, 100},
+                                                                             {300, 100},
+                                                                             {200, 300},
+                                                                             {200, 300}})})));
   EXPECT_EQ(t.Rgb(SX(200), SY(150)), GetParam().Inside);
   EXPECT_EQ(t.Rgb(SX(200), SY(100)), Ink);  // the first segment, stroked
   EXPECT_NE(t.Rgb(SX(150), SY(200)), Ink);  // no stroke from the end back to the start
 }
 
-INSTANTIATE_TEST_SUITE_P(Fills, CompleteCurveFill, testing::ValuesIn(kCurveFillCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Fills, CompleteCurveFill, testing::ValuesIn(kCurveFillCases), RowName);
 
 TEST(CompleteCurve, CountNotOfSegmentsIsAPolyline) {
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(619, 459, Curve({{100, 100}, {200, 100}, {200, 200}, {300, 200}, {300, 300}})));
+  ASSERT_TRUE(
+      t.DrawRecords(619, 459, Curve({{100, 100}, {200, 100}, {200, 200}, {300, 200}, {300, 300}})));
   EXPECT_EQ(t.Rgb(SX(150), SY(100)), Ink);
   EXPECT_EQ(t.Rgb(SX(200), SY(150)), Ink);
   EXPECT_EQ(t.Rgb(SX(300), SY(250)), Ink);
@@ -85,7 +91,8 @@ TEST(CompleteCurve, CountNotOfSegmentsIsAPolyline) {
 // Far-out control points cost at most 64 pieces a segment and are clipped like the rest.
 TEST(CompleteCurve, HugeControlPointsStayBounded) {
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(619, 459, Curve({{100, 100}, {-32768, 32767}, {32767, -32768}, {300, 100}})));
+  ASSERT_TRUE(
+      t.DrawRecords(619, 459, Curve({{100, 100}, {-32768, 32767}, {32767, -32768}, {300, 100}})));
   EXPECT_EQ(t.Rgb(SX(100), SY(100)), Ink);
 }
 

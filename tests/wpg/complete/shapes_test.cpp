@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/complete.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -82,10 +83,10 @@ TEST(CompleteColours, ColourMapChangesOnlyLaterDrawing) {
   CompletePicture t;
   const Bytes map = Rec(ColourMapType, Cat({Words({255, 2}), {0x12, 0x34, 0x56, 1, 2, 3}}));
   const Bytes remap = Rec(ColourMapType, Cat({Words({40, 1}), {0x00, 0x80, 0x00}}));
-  ASSERT_TRUE(t.DrawRecords(UnitWidth, UnitHeight,
-                            Cat({Line(0, 0, 0), Fill(1, 40), Box(100, 100, 50, 40), remap,
-                                 Box(200, 100, 50, 40), map, Fill(1, 255),
-                                 Box(300, 100, 50, 40)})));
+  ASSERT_TRUE(
+      t.DrawRecords(UnitWidth, UnitHeight,
+                    Cat({Line(0, 0, 0), Fill(1, 40), Box(100, 100, 50, 40), remap,
+                         Box(200, 100, 50, 40), map, Fill(1, 255), Box(300, 100, 50, 40)})));
   EXPECT_EQ(t.Rgb(SX(120), SY(120)), Red);
   EXPECT_EQ(t.Rgb(SX(220), SY(120)), 0x008000u);
   EXPECT_EQ(t.Rgb(SX(320), SY(120)), 0x123456u);
@@ -135,14 +136,14 @@ class CompleteFraming : public testing::TestWithParam<FramingCase> {};
 
 TEST_P(CompleteFraming, NextRecordStartsAtTheDataEnd) {
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(UnitWidth, UnitHeight,
-                            Cat({GetParam().Records, Line(1, 44, 0), Segment(100, 200, 200, 200)})));
+  ASSERT_TRUE(
+      t.DrawRecords(UnitWidth, UnitHeight,
+                    Cat({GetParam().Records, Line(1, 44, 0), Segment(100, 200, 200, 200)})));
   EXPECT_EQ(t.Rgb(SX(150), SY(200)), 0xFFFF00u);
   EXPECT_EQ(t.Rgb(SX(150), SY(199)), Paper);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, CompleteFraming, testing::ValuesIn(kFramingCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Records, CompleteFraming, testing::ValuesIn(kFramingCases), RowName);
 
 TEST(CompleteFraming, MissingPointsReadAsZero) {
   CompletePicture t;
@@ -162,9 +163,9 @@ TEST(CompleteFill, HollowFillsNothing) {
 
 TEST(CompleteFill, PatternClearBitsLeaveWhatIsBeneath) {
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(UnitWidth, UnitHeight,
-                            Cat({Line(0, 0, 0), Fill(1, 40), Box(100, 100, 50, 40), Fill(2, 1),
-                                 Box(100, 100, 50, 40)})));
+  ASSERT_TRUE(t.DrawRecords(
+      UnitWidth, UnitHeight,
+      Cat({Line(0, 0, 0), Fill(1, 40), Box(100, 100, 50, 40), Fill(2, 1), Box(100, 100, 50, 40)})));
   // Row 329 is pattern row 1 (0x66) from x = 112, a multiple of 8.
   ASSERT_EQ(SY(140), 329);
   EXPECT_EQ(t.Area(112, 329, 8, 2, Blue), "o##oo##o\noo##oo##\n");
@@ -196,13 +197,13 @@ class CompleteWidth : public testing::TestWithParam<WidthCase> {};
 TEST_P(CompleteWidth, ScaledByTheFrame) {
   const WidthCase& c = GetParam();
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(6190, 4590, Cat({Line(1, 0, c.Width), Segment(1000, 2000, 3000, 2000)})));
+  ASSERT_TRUE(
+      t.DrawRecords(6190, 4590, Cat({Line(1, 0, c.Width), Segment(1000, 2000, 3000, 2000)})));
   for (int y = c.Top - 1; y <= c.Bottom + 1; ++y)
     EXPECT_EQ(t.Rgb(200, y), y >= c.Top && y <= c.Bottom ? Ink : Paper) << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, CompleteWidth, testing::ValuesIn(kWidthCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Widths, CompleteWidth, testing::ValuesIn(kWidthCases), RowName);
 
 TEST(CompleteLine, RoundPenReachesHalfItsWidthBeyondTheEnds) {
   CompletePicture t;
@@ -227,9 +228,9 @@ TEST(CompleteLine, DashesMeasuredInLineWidths) {
 
 TEST(CompleteLine, DashPatternRestartsAtEachRecord) {
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(UnitWidth, UnitHeight,
-                            Cat({Line(2, 0, 0), Segment(100, 200, 105, 200),
-                                 Segment(106, 200, 115, 200)})));
+  ASSERT_TRUE(t.DrawRecords(
+      UnitWidth, UnitHeight,
+      Cat({Line(2, 0, 0), Segment(100, 200, 105, 200), Segment(106, 200, 115, 200)})));
   EXPECT_EQ(t.Area(SX(100), SY(200), 16, 1), "####..####....##\n");
 }
 
@@ -237,8 +238,9 @@ TEST(CompletePolygon, KeepsItsOwnLineAttributes) {
   CompletePicture t;
   const Bytes triangle =
       Rec(PolygonType, Cat({Words({3}), Points({{100, 100}, {200, 100}, {150, 200}})}));
-  ASSERT_TRUE(t.DrawRecords(UnitWidth, UnitHeight,
-                            Cat({Fill(0, 0), Line(1, 40, 0), triangle, Segment(300, 300, 400, 300)})));
+  ASSERT_TRUE(
+      t.DrawRecords(UnitWidth, UnitHeight,
+                    Cat({Fill(0, 0), Line(1, 40, 0), triangle, Segment(300, 300, 400, 300)})));
   EXPECT_EQ(t.Rgb(SX(150), SY(100)), Red);
   EXPECT_EQ(t.Rgb(SX(150), SY(150)), Paper);
   EXPECT_EQ(t.Rgb(SX(350), SY(300)), Red);
@@ -289,16 +291,15 @@ class CompletePie : public testing::TestWithParam<PieCase> {};
 TEST_P(CompletePie, FillsTheSliceAndStrokesTheArc) {
   const PieCase& c = GetParam();
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(UnitWidth, UnitHeight,
-                            Cat({Fill(c.FillStyle, 40), Line(1, 1, 0),
-                                 Oval(300, 200, 100, 100, 0, 0, 90, c.Flags)})));
+  ASSERT_TRUE(t.DrawRecords(
+      UnitWidth, UnitHeight,
+      Cat({Fill(c.FillStyle, 40), Line(1, 1, 0), Oval(300, 200, 100, 100, 0, 0, 90, c.Flags)})));
   EXPECT_EQ(t.Rgb(SX(350), SY(230)), c.Inside);
   EXPECT_EQ(t.Rgb(SX(350), SY(200)), c.OnRadius);
   EXPECT_EQ(t.Rgb(SX(400), SY(200)), Blue);  // the arc's start
   EXPECT_EQ(t.Rgb(SX(250), SY(230)), Paper);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, CompletePie, testing::ValuesIn(kPieCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Flags, CompletePie, testing::ValuesIn(kPieCases), RowName);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/complete.h"
+#include "tests/support/rowname.h"
 #include "wpg/complete/text.h"
 
 namespace {
@@ -47,8 +48,7 @@ TEST_P(CompleteDecode, Utf8WhenValidWithAMultiByteSequenceElseCodePage437) {
   EXPECT_EQ(codes, c.Want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, CompleteDecode, testing::ValuesIn(kDecodeCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Texts, CompleteDecode, testing::ValuesIn(kDecodeCases), RowName);
 
 Bytes Style(uint16_t width, uint16_t height, uint16_t font, uint8_t align, uint8_t colour,
             int16_t angle) {
@@ -57,7 +57,8 @@ Bytes Style(uint16_t width, uint16_t height, uint16_t font, uint8_t align, uint8
                                  Words({static_cast<uint16_t>(angle)})}));
 }
 Bytes Say(int16_t x, int16_t y, const Bytes& text) {
-  return Rec(TextType, Cat({Words({static_cast<uint16_t>(text.size())}), SignedPoints({{x, y}}), text}));
+  return Rec(TextType,
+             Cat({Words({static_cast<uint16_t>(text.size())}), SignedPoints({{x, y}}), text}));
 }
 
 // The box of the pixels that are neither paper nor the border; empty (Right < Left) when
@@ -157,7 +158,8 @@ TEST(CompleteText, MissingCharacterAdvancesAsQuestionMark) {
   EXPECT_EQ(gap.Left, asked.Left);
   EXPECT_EQ(gap.Right, asked.Right);
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(619, 459, Cat({Style(0, 100, Helvetica, 0, 0, 0), Say(100, 100, lacking)})));
+  ASSERT_TRUE(
+      t.DrawRecords(619, 459, Cat({Style(0, 100, Helvetica, 0, 0, 0), Say(100, 100, lacking)})));
   int middle = 0;
   for (int y = SY(100) - 80; y <= SY(100); ++y)
     for (int x = gap.Left + 20; x < gap.Right - 20; ++x) middle += t.Rgb(x, y) != Paper;
@@ -167,15 +169,15 @@ TEST(CompleteText, MissingCharacterAdvancesAsQuestionMark) {
 // Ten units to a pixel: the em is the height divided by the frame's scale.
 TEST(CompleteText, HeightScaledByTheFrame) {
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(6190, 4590, Cat({Style(0, 1000, Helvetica, 0, 0, 0),
-                                             Say(1000, 1000, Text("I"))})));
+  ASSERT_TRUE(t.DrawRecords(6190, 4590,
+                            Cat({Style(0, 1000, Helvetica, 0, 0, 0), Say(1000, 1000, Text("I"))})));
   EXPECT_NEAR(InkBox(t).Height(), 69, 1);
 }
 
 TEST(CompleteText, LongTextStaysBounded) {
   CompletePicture t;
-  ASSERT_TRUE(t.DrawRecords(619, 459, Cat({Style(0, 100, Helvetica, 1, 0, 45),
-                                           Say(300, 200, Bytes(65535, 'W'))})));
+  ASSERT_TRUE(t.DrawRecords(
+      619, 459, Cat({Style(0, 100, Helvetica, 1, 0, 45), Say(300, 200, Bytes(65535, 'W'))})));
   const Box b = InkBox(t);
   EXPECT_LT(b.Left, SX(250));  // the middle of the text crosses the screen, rising
   EXPECT_GT(b.Right, SX(350));
