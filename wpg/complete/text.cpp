@@ -2,12 +2,15 @@
 // 12), drawn in outline fonts from the baseline start, aligned, turned and sized as the
 // attributes say. The bytes are UTF-8 when they form valid UTF-8 with a multi-byte
 // sequence (as recent writers write them) and code page 437 otherwise; control characters
-// are not drawn.
+// are not drawn. The box-fitted (24) and fixed (26) texts are drawn as in classic, read
+// within their records, in the colours of the palette in force.
 #include "wpg/complete/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graph/outline.h"
+#include "wpg/text.h"
 
 namespace {
 
@@ -105,4 +108,38 @@ void CompleteText(CompletePass& cp) {
   const double a = t.Angle * M_PI / 180;
   DrawOutline(g, style, at.X - shift * std::cos(a), at.Y + shift * std::sin(a), cp.store.Codes,
               count);
+}
+
+void CompleteFittedText(CompletePass& cp) {
+  GraphState& g = cp.pass.graph;
+  RecordWord(cp);
+  RecordWord(cp);
+  RecordWord(cp);
+  const uint16_t n = RecordWord(cp);
+  const PathPoint p1 = RecordPoint(cp, false), p2 = RecordPoint(cp, false);
+  RecordWord(cp);
+  RecordWord(cp);
+  RecordByte(cp);
+  const uint16_t kept = n < MaxTextBytes ? n : MaxTextBytes;
+  for (uint16_t i = 0; i < kept; ++i) cp.store.Text[i] = RecordByte(cp);
+  // The colour codes set palette indices; the last one (or 0) is drawn in its colour.
+  SetColor(g, 0);
+  TextScan scan;
+  ScanText(g, cp.store.Text, kept, scan);
+  SetColor(g, ScreenColour(cp, GetColor(g)));
+  auto at = [](double v) {
+    return static_cast<int16_t>(std::clamp(std::round(v), -32768.0, 32767.0));
+  };
+  DrawScannedText(g, scan, at(p1.X), at(p1.Y), at(p2.X), at(p2.Y));
+}
+
+// In the line colour in force, from the picture's top left corner.
+void CompleteFixedText(CompletePass& cp) {
+  GraphState& g = cp.pass.graph;
+  SetColor(g, ScreenColour(cp, cp.state.LineColour));
+  FixedText text;
+  StartFixedText(g, text, cp.pass.frame.OriginX, cp.pass.frame.OriginY);
+  while (cp.state.RecordLeft > 0 && !AtFileEnd(cp.pass.reader))
+    FixedTextByte(g, text, RecordByte(cp));
+  EndFixedText(g, text);
 }

@@ -1,5 +1,5 @@
 // Graphics text of complete rendering: the text decoding, exposed so that it can be
-// checked alone, and the handlers of types 12 and 13.
+// checked alone, and the handlers of the four text record types.
 #pragma once
 
 #include <cstdint>
@@ -13,3 +13,5 @@ uint32_t DecodeText(const uint8_t* text, uint32_t n, uint32_t* codes);
 
 void CompleteText(CompletePass& cp);       // 12
 void CompleteTextStyle(CompletePass& cp);  // 13
+void CompleteFittedText(CompletePass& cp);  // 24
+void CompleteFixedText(CompletePass& cp);   // 26

@@ -174,6 +174,44 @@ TEST(CompleteText, HeightScaledByTheFrame) {
   EXPECT_NEAR(InkBox(t).Height(), 69, 1);
 }
 
+// The box-fitted and fixed texts are drawn as in classic, in colours of the palette: the
+// fitted text's last colour code (0 without one), the fixed text's line colour.
+Bytes Fitted(const Bytes& text) {
+  const uint16_t n = static_cast<uint16_t>(text.size());
+  return Rec(
+      24, Cat({Words({7, 7, 7, n}), Points({{100, 100}, {400, 200}}), Words({7, 7}), {7}, text}));
+}
+
+TEST(CompleteClassicText, FittedTextInItsPaletteColours) {
+  uint32_t plain = 1, coded = 1, mapped = 1;
+  const Bytes code = {0xD1, 2, 4, 0, 0, 40, 0, 0};
+  const Box b = Draw(Fitted(Text("WPG")), &plain);
+  Draw(Fitted(Cat({code, Text("WPG")})), &coded);
+  Draw(Cat({Rec(14, Cat({Words({0, 1}), {0x00, 0x80, 0x00}})), Fitted(Text("WPG"))}), &mapped);
+  EXPECT_EQ(plain, Ink);
+  EXPECT_EQ(coded, 0xFF0000u);
+  EXPECT_EQ(mapped, 0x008000u);
+  EXPECT_GT(b.Width(), 200);  // fitted to the box's width
+}
+
+TEST(CompleteClassicText, FixedTextInTheLineColour) {
+  uint32_t colour = 1;
+  const Box b = Draw(Cat({Rec(2, Cat({{1, 40}, Words({0})})), Rec(26, Text("Fixed"))}), &colour);
+  EXPECT_EQ(colour, 0xFF0000u);
+  EXPECT_LT(b.Top, 40);  // from the picture's top left corner
+  EXPECT_LT(b.Left, 40);
+}
+
+TEST(CompleteBackground, PaintsThePictureAreaInAPaletteColour) {
+  CompletePicture t;
+  ASSERT_TRUE(t.DrawRecords(
+      619, 459,
+      Cat({Rec(14, Cat({Words({3, 1}), {0x12, 0x34, 0x56}})), Rec(25, {0, 2, 0, 3, 0})})));
+  EXPECT_EQ(t.Rgb(300, 200), 0x123456u);
+  EXPECT_EQ(t.Rgb(9, 9), 0x123456u);  // the bar reaches a pixel beyond the area
+  EXPECT_EQ(t.Rgb(8, 8), Ink);
+}
+
 TEST(CompleteText, LongTextStaysBounded) {
   CompletePicture t;
   ASSERT_TRUE(t.DrawRecords(
