@@ -138,41 +138,70 @@ void Capsule(Screen& s, PathPoint p, PathPoint q, double r, uint8_t colour) {
   }
 }
 
-// The round pen along a to b: the dashes whose bits are set, each its own capsule.
-void WideSegment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, double phase) {
+// True when the pen covers the whole screen along the piece p..q: its four corners lie
+// within r of the piece, and so does every pixel between them, the shape being convex.
+bool CoversScreen(const Screen& s, PathPoint p, PathPoint q, double r) {
+  const double dx = q.X - p.X, dy = q.Y - p.Y;
+  const double length2 = dx * dx + dy * dy;
+  const double corners[4][2] = {
+      {0, 0}, {s.Width - 1.0, 0}, {0, s.Height - 1.0}, {s.Width - 1.0, s.Height - 1.0}};
+  for (const auto& c : corners) {
+    double t = length2 > 0 ? ((c[0] - p.X) * dx + (c[1] - p.Y) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = p.X + t * dx - c[0], ey = p.Y + t * dy - c[1];
+    if (ex * ex + ey * ey > r * r) return false;
+  }
+  return true;
+}
+
+// One dash of the round pen. True when it has covered the whole screen, which leaves the
+// rest of the path nothing to draw.
+bool Dash(Screen& s, PathPoint p, PathPoint q, double r, uint8_t colour) {
+  if (CoversScreen(s, p, q, r)) {
+    std::fill(s.Pixels, s.Pixels + static_cast<size_t>(s.Width) * s.Height, colour);
+    return true;
+  }
+  Capsule(s, p, q, r, colour);
+  return false;
+}
+
+// The round pen along a to b: the dashes whose bits are set, each its own capsule. True
+// when the screen is covered.
+bool WideSegment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, double phase) {
   const double r = pen.Width / 2.0;
   const double length = std::hypot(b.X - a.X, b.Y - a.Y);
   double t0, t1;
-  if (!ClipSegment(a, b, -r - 1, s.Width + r, s.Height + r, t0, t1)) return;
+  if (!ClipSegment(a, b, -r - 1, s.Width + r, s.Height + r, t0, t1)) return false;
   auto at = [&](double d) {
     const double t = length > 0 ? d / length : 0;
     return PathPoint{a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y)};
   };
   const double from = t0 * length, to = t1 * length;
-  if (pen.Pattern == 0xFFFF) {
-    Capsule(s, at(from), at(to), r, pen.Colour);
-    return;
-  }
+  if (pen.Pattern == 0xFFFF) return Dash(s, at(from), at(to), r, pen.Colour);
   // Dash cells of Width pixels from the pattern's start, the first one cut at from.
   const double w = pen.Width;
   for (double d = from; d <= to;) {
     const double cell = std::floor((phase + d) / w);
     const double cellEnd = std::min((cell + 1) * w - phase, to);
-    if (PatternBit(pen.Pattern, phase + d, pen.Width))
-      Capsule(s, at(d), at(cellEnd), r, pen.Colour);
+    if (PatternBit(pen.Pattern, phase + d, pen.Width) && Dash(s, at(d), at(cellEnd), r, pen.Colour))
+      return true;
     if (cellEnd <= d) break;
     d = cellEnd;
     if (d >= to) break;
   }
+  return false;
 }
 
-void Segment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, PenPhase& phase) {
-  if (!Finite(a) || !Finite(b)) return;
+// False when the screen is covered and the path need not go on.
+bool Segment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, PenPhase& phase) {
+  if (!Finite(a) || !Finite(b)) return true;
+  bool more = true;
   if (pen.Width <= 1)
     ThinSegment(s, a, b, pen, phase.Length);
   else
-    WideSegment(s, a, b, pen, phase.Length);
+    more = !WideSegment(s, a, b, pen, phase.Length);
   phase.Length += std::hypot(b.X - a.X, b.Y - a.Y);
+  return more;
 }
 
 }  // namespace
@@ -185,6 +214,7 @@ void StrokePath(GraphState& g, const PathPoint* points, uint32_t count, bool clo
     Segment(s, points[0], points[0], pen, phase);
     return;
   }
-  for (uint32_t i = 1; i < count; ++i) Segment(s, points[i - 1], points[i], pen, phase);
+  for (uint32_t i = 1; i < count; ++i)
+    if (!Segment(s, points[i - 1], points[i], pen, phase)) return;
   if (closed) Segment(s, points[count - 1], points[0], pen, phase);
 }
