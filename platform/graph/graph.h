@@ -118,6 +118,8 @@ const char* AdapterName(Adapter display);               // "vga" ... "herc", "sv
 // The size of the Svga screen at the next InitGraph, each side cut to MinSvgaSide to
 // MaxSvgaSide.
 void SetSvgaSize(GraphState& g, int width, int height);
+// The Svga screen of that size in place of the adapter SelectVideo chose.
+void SelectSvga(GraphState& g, int width, int height);
 // The window title: the program's name and this text (the file shown), cut to fit.
 void SetGraphTitle(GraphState& g, const char* text);
 // Enters graphics mode on the headless back end with the given adapter, registering the

@@ -87,6 +87,11 @@ bool SelectVideo(GraphState& g, const char* video, const char* display) {
   return true;
 }
 
+void SelectSvga(GraphState& g, int width, int height) {
+  SetSvgaSize(g, width, height);
+  g.screen.Display = Adapter::Svga;
+}
+
 void SetGraphTitle(GraphState& g, const char* text) {
   std::snprintf(g.screen.Title, sizeof g.screen.Title, "%s", text == nullptr ? "" : text);
 }
