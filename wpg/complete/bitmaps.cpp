@@ -5,6 +5,7 @@
 // pixels whose centres map back into it, so no more than two rows are ever held.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "wpg/complete/complete.h"
 
@@ -112,18 +113,31 @@ void DrawRow(CompletePass& cp, const Decoder& d, const uint8_t* row, uint32_t v)
   for (const PathPoint& p : c) top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
   top = std::max(std::floor(top), 0.0);
   bottom = std::min(std::ceil(bottom), s.Height - 1.0);
+  // Unturned, every screen row of the bitmap row is the same: the first is worked out
+  // pixel by pixel and copied into the others.
+  const bool upright = m.Vu == 0 && m.Uv == 0;
+  const uint8_t* first = nullptr;
+  long long from = 0, to = -1;  // the pixels of a row the bitmap row covers
   for (double y = top; y <= bottom; ++y) {
+    uint8_t* out = s.Pixels + static_cast<long long>(y) * s.Width;
+    if (first) {
+      if (std::floor(m.Vv * y + m.V0) == v) std::memcpy(out + from, first + from, to - from + 1);
+      continue;
+    }
     double left = 0, right = s.Width - 1.0;
     Narrow(m.Vu, m.Vv * y + m.V0, v, v + 1.0, left, right);
     Narrow(m.Uu, m.Uv * y + m.U0, 0, m.Width, left, right);
     if (left > right) continue;
-    uint8_t* out = s.Pixels + static_cast<long long>(y) * s.Width;
+    from = s.Width, to = -1;
     for (double x = std::ceil(left); x <= std::floor(right); ++x) {
       const double fv = std::floor(m.Vu * x + m.Vv * y + m.V0);
       const double fu = std::floor(m.Uu * x + m.Uv * y + m.U0);
       if (fv != v || fu < 0 || fu >= m.Width) continue;
-      out[static_cast<long long>(x)] = d.Colour[row[static_cast<uint32_t>(fu)]];
+      const long long at = static_cast<long long>(x);
+      out[at] = d.Colour[row[static_cast<uint32_t>(fu)]];
+      from = std::min(from, at), to = std::max(to, at);
     }
+    if (upright && to >= from) first = out;
   }
 }
 
