@@ -12,6 +12,7 @@
 #include "platform/dos/keyboard.h"
 #include "platform/dos/memory.h"
 #include "platform/dos/start.h"
+#include "platform/video/backends.h"
 
 Run TheRun;
 
@@ -120,7 +121,7 @@ void RunProgram(int argc, char** argv) {
   Run& run = TheRun;
   run.Snapshots = settings.Snapshots;
   // Both names were checked by LoadSettings.
-  SelectVideo(run.graph, settings.Video.c_str(), settings.Display.c_str());
+  SelectVideo(run.graph, FindVideoBackend(settings.Video.c_str()), settings.Display.c_str());
   if (settings.Complete) {
     // The square-pixel screen in place of the adapter, and its storage before any pass.
     SelectSvga(run.graph, ShowSvgaWidth, ShowSvgaHeight);

@@ -3,30 +3,50 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "platform/graph/graph.h"
 #include "platform/graph/outline.h"
+#include "platform/video/headless/headless.h"
 
 namespace {
 
-// The best mode of each adapter, in Adapter order.
+// The emulated adapters and the best mode of each, in Adapter order: the one list of
+// their names (GLIMRO_DISPLAY, wpg2png's --display, and the messages that list them, which
+// name the classic ones only). Svga takes its size from SetSvgaSize.
 struct ModeInfo {
+  Adapter Which;
   const char* Name;  // GLIMRO_DISPLAY name
-  int Width, Height, MaxColor;
+  int Width, Height, MaxColour;
   uint16_t AspectX;
   int Driver, Mode;  // the kit's numbers for the driver and its mode
   BuiltIn File;      // the registered driver that serves it
 };
 
 constexpr ModeInfo Modes[] = {
-    {"vga", 640, 480, 15, 10000, 9, 2, BuiltIn::EgaVgaDriver},
-    {"mcga", 640, 480, 1, 10000, 2, 5, BuiltIn::CgaDriver},
-    {"ega", 640, 350, 15, 7292, 3, 1, BuiltIn::EgaVgaDriver},
-    {"cga", 640, 200, 1, 4167, 1, 4, BuiltIn::CgaDriver},
-    {"herc", 720, 348, 1, 6444, 7, 0, BuiltIn::HercDriver},
-    {"svga", 640, 480, 255, 10000, 9, 3, BuiltIn::EgaVgaDriver},  // size from SetSvgaSize
+    {Adapter::Vga, "vga", 640, 480, 15, 10000, 9, 2, BuiltIn::EgaVgaDriver},
+    {Adapter::Mcga, "mcga", 640, 480, 1, 10000, 2, 5, BuiltIn::CgaDriver},
+    {Adapter::Ega, "ega", 640, 350, 15, 7292, 3, 1, BuiltIn::EgaVgaDriver},
+    {Adapter::Cga, "cga", 640, 200, 1, 4167, 1, 4, BuiltIn::CgaDriver},
+    {Adapter::Herc, "herc", 720, 348, 1, 6444, 7, 0, BuiltIn::HercDriver},
+    {Adapter::Svga, "svga", 640, 480, 255, 10000, 9, 3, BuiltIn::EgaVgaDriver},
 };
-constexpr int ClassicModes = 5;  // the adapters a setting can name; Svga is not one of them
+
+// Modes is indexed by Adapter, and every classic mode fits the classic framebuffer and the
+// kit's image packing.
+constexpr bool ModesInOrder() {
+  if (std::size(Modes) != AdapterCount + 1 || Modes[AdapterCount].Which != Adapter::Svga)
+    return false;
+  for (size_t i = 0; i < AdapterCount; ++i) {
+    const ModeInfo& m = Modes[i];
+    if (static_cast<size_t>(m.Which) != i || m.Width < MinScreenWidth || m.Width > MaxScreenWidth ||
+        m.Height > MaxScreenHeight || m.MaxColour >= 1 << MaxPixelBits) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(ModesInOrder(), "one mode per Adapter, in its order, within the kit's limits");
 
 // The screen's pixel storage, taken the first time and kept while it is large enough, so
 // a run allocates it once, before any drawing pass.
@@ -58,19 +78,38 @@ int RegisterBGIfont(GraphState& g, BuiltIn font) {
   return TriplexFont;
 }
 
-bool ParseAdapter(const char* name, Adapter& display) {
+bool FindAdapter(const char* name, Adapter& adapter) {
   if (name == nullptr) return false;
-  for (int i = 0; i < ClassicModes; ++i) {
-    if (std::strcmp(Modes[i].Name, name) == 0) {
-      display = static_cast<Adapter>(i);
+  for (size_t i = 0; i < AdapterCount; ++i) {
+    const ModeInfo& m = Modes[i];
+    if (std::strcmp(m.Name, name) == 0) {
+      adapter = m.Which;
       return true;
     }
   }
   return false;
 }
 
-const char* AdapterName(Adapter display) {
-  return Modes[static_cast<int>(display)].Name;
+const char* AdapterName(Adapter adapter) {
+  return Modes[static_cast<size_t>(adapter)].Name;
+}
+
+std::string AdapterNames(const char* between, const char* last) {
+  std::string names;
+  const size_t n = AdapterCount;
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) names += i + 1 == n ? last : between;
+    names += Modes[i].Name;
+  }
+  return names;
+}
+
+bool SelectVideo(GraphState& g, const VideoBackend* backend, const char* adapterName) {
+  Adapter adapter;
+  if (backend == nullptr || !FindAdapter(adapterName, adapter)) return false;
+  g.Backend = backend;
+  g.screen.Adapter = adapter;
+  return true;
 }
 
 void SetSvgaSize(GraphState& g, int width, int height) {
@@ -78,18 +117,9 @@ void SetSvgaSize(GraphState& g, int width, int height) {
   g.SvgaHeight = std::clamp(height, MinSvgaSide, MaxSvgaSide);
 }
 
-bool SelectVideo(GraphState& g, const char* video, const char* display) {
-  const VideoBackend* backend = FindVideoBackend(video);
-  Adapter adapter;
-  if (backend == nullptr || !ParseAdapter(display, adapter)) return false;
-  g.Backend = backend;
-  g.screen.Display = adapter;
-  return true;
-}
-
 void SelectSvga(GraphState& g, int width, int height) {
   SetSvgaSize(g, width, height);
-  g.screen.Display = Adapter::Svga;
+  g.screen.Adapter = Adapter::Svga;
 }
 
 void SetGraphTitle(GraphState& g, const char* text) {
@@ -97,7 +127,7 @@ void SetGraphTitle(GraphState& g, const char* text) {
 }
 
 void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
-  const ModeInfo& m = Modes[static_cast<int>(g.screen.Display)];
+  const ModeInfo& m = Modes[static_cast<int>(g.screen.Adapter)];
   // Only detection and the adapter's own driver are served; the mode is always its best.
   if (driver != 0 && driver != m.Driver) {
     driver = Fail(g, GrNotDetected);
@@ -112,16 +142,16 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
     return;
   }
   if (g.Active) CloseGraph(g);
-  const bool svga = g.screen.Display == Adapter::Svga;
+  const bool svga = g.screen.Adapter == Adapter::Svga;
   const int width = svga ? g.SvgaWidth : m.Width;
   const int height = svga ? g.SvgaHeight : m.Height;
-  TakeStorage(g.screen,
-              svga ? size_t(width) * size_t(height) : size_t{MaxScreenWidth} * MaxScreenHeight);
+  TakeStorage(g.screen, svga ? size_t(width) * size_t(height)
+                             : size_t{MaxScreenWidth} * MaxScreenHeight);
   g.screen.Width = width;
   g.screen.Height = height;
   g.MaxX = width - 1;
   g.MaxY = height - 1;
-  g.MaxColor = m.MaxColor;
+  g.MaxColour = m.MaxColour;
   g.AspectX = m.AspectX;
   g.AspectY = 10000;
   std::memset(g.screen.Pixels, 0, g.screen.Capacity);
@@ -137,13 +167,13 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
   PresentScreen(g, true);
 }
 
-void InitHeadlessGraph(GraphState& g, Adapter display) {
+void InitHeadlessGraph(GraphState& g, Adapter adapter) {
   RegisterBGIdriver(g, BuiltIn::CgaDriver);
   RegisterBGIdriver(g, BuiltIn::EgaVgaDriver);
   RegisterBGIdriver(g, BuiltIn::HercDriver);
   RegisterBGIfont(g, BuiltIn::TriplexFont);
-  g.Backend = FindVideoBackend("headless");
-  g.screen.Display = display;
+  g.Backend = &HeadlessBackend;
+  g.screen.Adapter = adapter;
   int driver = 0, mode = 0;
   InitGraph(g, driver, mode, "");
 }
@@ -210,7 +240,7 @@ int GetMaxY(const GraphState& g) {
   return g.MaxY;
 }
 int GetMaxColor(const GraphState& g) {
-  return g.MaxColor;
+  return g.MaxColour;
 }
 
 void GetAspectRatio(const GraphState& g, uint16_t& x, uint16_t& y) {

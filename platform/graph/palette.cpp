@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint8_t PcColors[16][3] = {
+constexpr uint8_t PcColours[16][3] = {
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
@@ -24,19 +24,19 @@ uint8_t Widen(int v) {
 }  // namespace
 
 void LoadDefaultPalette(GraphState& g) {
-  if (g.screen.Display == Adapter::Svga) {
+  if (g.screen.Adapter == Adapter::Svga) {
     std::memset(g.screen.Palette, 0, sizeof g.screen.Palette);
     std::memset(g.screen.Palette[LastEntry], 0xFF, 3);
     g.NextColour = 1;
     return;
   }
-  if (g.MaxColor == 1) {
+  if (g.MaxColour == 1) {
     // Two-colour modes: 0 is black, every other value lights the pixel.
     std::memset(g.screen.Palette, 0xFF, sizeof g.screen.Palette);
     std::memset(g.screen.Palette[0], 0, 3);
     return;
   }
-  std::memcpy(g.screen.Palette, PcColors, sizeof PcColors);
+  std::memcpy(g.screen.Palette, PcColours, sizeof PcColours);
 }
 
 uint8_t MatchColour(GraphState& g, uint8_t red, uint8_t green, uint8_t blue) {
@@ -67,7 +67,7 @@ uint8_t MatchColour(GraphState& g, uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 void SetRGBPalette(GraphState& g, int index, int red, int green, int blue) {
-  if (g.MaxColor == 1 || g.MaxColor == 255 || index < 0 || index > 15) return;
+  if (g.MaxColour == 1 || g.MaxColour == 255 || index < 0 || index > 15) return;
   g.screen.Palette[index][0] = Widen(red);
   g.screen.Palette[index][1] = Widen(green);
   g.screen.Palette[index][2] = Widen(blue);

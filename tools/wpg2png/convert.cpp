@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "platform/video/headless/snapshot.h"
+#include "platform/video/png.h"
 
 void StartConverter(Converter& c, const ConvertOptions& options) {
   c.options = options;
@@ -18,9 +18,9 @@ void StartConverter(Converter& c, const ConvertOptions& options) {
   c.buffer = std::make_unique<uint8_t[]>(FullBufferSize);
   if (options.Complete) {
     UseComplete(*c.session);
-    SetSvgaSize(*c.graph, options.Width, options.Height);
+    SelectSvga(*c.graph, options.Width, options.Height);
   }
-  InitHeadlessGraph(*c.graph, options.Complete ? Adapter::Svga : options.Display);
+  InitHeadlessGraph(*c.graph, options.Complete ? Adapter::Svga : options.Adapter);
   UseBuffer(*c.session, c.buffer.get(), FullBufferSize);
   TakeAspect(*c.session, *c.graph);
 }
@@ -72,7 +72,7 @@ bool ConvertFile(Converter& c, const std::string& input, const std::string& outp
   if (!DrawFile(c, input, reason)) return false;
   // --aspect maps the screen onto the window's 4:3 base size, as a monitor showed it.
   int w = 0, h = 0;
-  if (c.options.Aspect && !c.options.Complete) BaseSize(c.options.Display, w, h);
+  if (c.options.Aspect && !c.options.Complete) BaseSize(c.options.Adapter, w, h);
   if (!WriteSnapshot(c.graph->screen, output.c_str(), w, h)) {
     reason = "cannot write " + output;
     return false;
