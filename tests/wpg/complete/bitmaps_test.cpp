@@ -100,4 +100,19 @@ TEST(CompleteBitmap, ShortDataThenTheNextRecord) {
   EXPECT_EQ(t.Rgb(100, 469), Ink);
 }
 
+// The largest rectangle and bitmap the words can state, with rows repeated 255 at a time:
+// the pixels drawn are bounded by the screen, the rows by the data.
+TEST(CompletePlaced, LargestRectangleAndBitmapStayBounded) {
+  CompletePicture t;
+  Bytes rows;  // the first row black in runs of 127 pixels, then repeated
+  for (int i = 0; i < 65535 / 127; ++i) rows.insert(rows.end(), {0xFF, 0});
+  rows.insert(rows.end(), {0x80 | 65535 % 127, 0});
+  for (int i = 0; i < 300; ++i) rows.insert(rows.end(), {0x00, 0xFF});
+  const Bytes record =
+      Rec(PlacedBitmapType,
+          Cat({Words({0, 0x8000, 0x8000, 0x7FFF, 0x7FFF, 65535, 65535, 8, 75, 75}), rows}));
+  ASSERT_TRUE(t.DrawRecords(619, 459, record));
+  EXPECT_EQ(t.Rgb(300, 200), Ink);  // the black row repeated over the screen
+}
+
 }  // namespace

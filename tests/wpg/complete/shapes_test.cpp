@@ -69,6 +69,62 @@ TEST(CompleteScreen, CaptionInWhiteAndShapesBlackBeforeAnyAttributes) {
   EXPECT_EQ(t.Rgb(SX(150), SY(120)), Ink);  // outlined
 }
 
+// The default palette of complete rendering, from its rule: PC colours, greys, nine wheels
+// of 24 colours from five levels each, black; entry 96 with its green dipped.
+struct PaletteCase {
+  const char* Name;
+  int Index;
+  uint32_t Rgb;
+};
+
+const PaletteCase kPaletteCases[] = {
+    {"Black", 0, 0x000000},
+    {"Blue", 1, 0x0000AA},
+    {"Brown", 6, 0xAA5500},
+    {"DarkGrey", 8, 0x555555},
+    {"White", 15, 0xFFFFFF},
+    {"GreyStart", 16, 0x000000},
+    {"Grey", 19, 0x2C2C2C},
+    {"GreyEnd", 31, 0xFFFFFF},
+    {"FirstWheelBlue", 32, 0x0000FF},
+    {"FirstWheelViolet", 33, 0x4100FF},
+    {"FirstWheelYellow", 44, 0xFFFF00},
+    {"FirstWheelLast", 55, 0x0041FF},
+    {"PaleWheel", 56, 0x7D7DFF},
+    {"DippedGreen", 96, 0xB6DFB6},
+    {"PalerNeighbour", 95, 0xC7FFB6},
+    {"DarkWheel", 104, 0x000071},
+    {"DarkestWheelEnd", 247, 0x2C3041},
+    {"BlackTail", 248, 0x000000},
+    {"Last", 255, 0x000000},
+};
+
+class CompletePalette : public testing::TestWithParam<PaletteCase> {};
+
+TEST_P(CompletePalette, FollowsTheRule) {
+  Palette p;
+  ResetCompletePalette(p);
+  const uint8_t* e = p.CurrentPalette[GetParam().Index];
+  EXPECT_EQ(uint32_t{e[0]} << 16 | e[1] << 8 | e[2], GetParam().Rgb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, CompletePalette, testing::ValuesIn(kPaletteCases), RowName);
+
+// Screen entries go to colours as they are first drawn; past 256 colours the nearest one
+// in use is drawn, and what is on the screen keeps its colour.
+TEST(CompleteColours, NearestInUseOnceAllEntriesAreTaken) {
+  CompletePicture t;
+  GraphState& g = t.picture.graph;
+  GraphDefaults(g);
+  for (int i = 1; i <= 254; ++i) EXPECT_EQ(MatchColour(g, static_cast<uint8_t>(i), 0, 1), i);
+  EXPECT_EQ(MatchColour(g, 7, 0, 1), 7);  // known: its own entry
+  EXPECT_EQ(MatchColour(g, 0xFF, 0xFF, 0xFF), 255);
+  EXPECT_EQ(MatchColour(g, 100, 3, 1), 100);  // new, all taken: nearest
+  EXPECT_EQ(MatchColour(g, 250, 250, 250), 255);
+  const uint8_t* e = g.screen.Palette[100];
+  EXPECT_EQ(uint32_t{e[0]} << 16 | e[1] << 8 | e[2], 0x640001u);  // unchanged
+}
+
 TEST(CompleteColours, IndicesAbove15DrawTheirPaletteColour) {
   CompletePicture t;
   ASSERT_TRUE(t.DrawRecords(UnitWidth, UnitHeight,
