@@ -22,12 +22,12 @@ bool DrawOpenFile(Converter& c, ByteFile& file, std::string& reason) {
     reason = "not a WPG file";
     return false;
   }
-  const bool drawn = DrawPass(s, *c.graph,
-                              PassOptions{.MonoBitmaps = c.options.MonoBitmaps,
-                                          .LoadPalette = c.options.LoadPalette,
-                                          .Caption = c.options.Caption,
-                                          .Render = c.options.Complete ? RenderMode::Complete
-                                                                       : RenderMode::Classic});
+  const bool drawn = DrawPass(
+      s, *c.graph,
+      PassOptions{.MonoBitmaps = c.options.MonoBitmaps,
+                  .LoadPalette = c.options.LoadPalette,
+                  .Caption = c.options.Caption,
+                  .Render = c.options.Complete ? RenderMode::Complete : RenderMode::Classic});
   EndFile(s);
   if (!drawn) reason = "an invalid format (the first record is not a Start record)";
   return drawn;
