@@ -8,6 +8,7 @@
 
 #include "platform/dos/files.h"
 #include "platform/graph/graph.h"
+#include "wpg/complete/complete.h"
 #include "wpg/pass.h"
 
 constexpr uint16_t FullBufferSize = 40000;  // the FileBuffer when memory allows it
@@ -19,12 +20,15 @@ struct Session {
   Reader reader;
   PictureFrame frame;
   Palette palette;
+  std::unique_ptr<CompleteStore> complete;  // complete rendering's storage, when it is used
 };
 
 // block, of size bytes, becomes the FileBuffer. It must hold zeros (calloc, or fresh pages):
 // a read past the data returns these bytes until a fill overwrites them, and clearing it
 // here would touch every page of it, which a small picture never reaches.
 void UseBuffer(Session& session, uint8_t* block, uint16_t size);
+// Takes complete rendering's fixed storage, once for the run, before any pass.
+void UseComplete(Session& session);
 // AspectX and AspectY from the aspect ratio of the graphics mode in force.
 void TakeAspect(Session& session, const GraphState& g);
 
@@ -36,6 +40,7 @@ bool StartFile(Session& session, ByteFile& file);
 // The file's turn ends: the file is closed and the reader lets go of it.
 void EndFile(Session& session);
 
-// One drawing pass of the file begun: GraphDefaults, ClearDevice and DrawPicture on g.
-// False when the first record is not a Start record.
+// One drawing pass of the file begun: GraphDefaults, ClearDevice and DrawPicture on g, or
+// DrawCompletePicture when the options ask for complete rendering (and UseComplete was
+// done). False when the first record is not a Start record.
 bool DrawPass(Session& session, GraphState& g, const PassOptions& options);
