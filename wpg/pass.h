@@ -13,6 +13,8 @@
 // a picture is drawn.
 constexpr int ImageBufferBytes = 5000;  // also the bitmaps' scroll band: this many pixels
 
+// Never cleared: the handlers write what they read of it first, so a Session made without
+// clearing (new Session) touches only what a picture uses.
 struct HandlerStore {
   GraphPoint PolygonVertices[MaxPolyPoints];  // a count word's worth plus the closing copy
   uint8_t ImageBuffer[ImageBufferBytes];      // the bitmap row and band copies

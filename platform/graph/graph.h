@@ -106,7 +106,9 @@ struct GraphState {
   int HorizJustify = LeftText, VertJustify = TopText;
   int X = 0, Y = 0;  // current position
 
-  // Scratch of the polygon filler: fixed storage, never allocated while drawing.
+  // Scratch of the polygon filler: fixed storage, never allocated while drawing. Never
+  // cleared either: a fill writes each entry before it reads it, so a GraphState made
+  // without clearing (new GraphState) touches only the pages that a picture's polygons reach.
   struct PolyEdge {
     int32_t Top, Bottom;      // rows of the upper and the lower end
     int32_t X, Rest;          // on the current row the edge is at X + Rest / Rows exactly

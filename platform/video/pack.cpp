@@ -124,6 +124,7 @@ void UnpackSixteen4(const uint8_t*, uint8_t*) {}
 }  // namespace
 
 void PackPixels(const uint8_t* src, long long count, int bits, uint8_t* dst) {
+  if (count <= 0) return;
   if (bits == 8) {
     std::memcpy(dst, src, static_cast<size_t>(count));
     return;
@@ -152,6 +153,7 @@ void PackPixels(const uint8_t* src, long long count, int bits, uint8_t* dst) {
 }
 
 void UnpackPixels(const uint8_t* src, long long first, long long count, int bits, uint8_t* dst) {
+  if (count <= 0) return;
   if (bits == 8) {
     std::memcpy(dst, src + first, static_cast<size_t>(count));
     return;

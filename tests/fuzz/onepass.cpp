@@ -3,6 +3,7 @@
 // reproducible.
 #include "tests/fuzz/onepass.h"
 
+#include <cstring>
 #include <memory>
 
 #include "platform/graph/graph.h"
@@ -42,6 +43,7 @@ bool RunOnePass(const uint8_t* data, size_t size) {
 
   Session& s = *run.session;
   if (complete) UseComplete(s);
+  std::memset(run.buffer.get(), 0, FullBufferSize);  // UseBuffer takes a zero-filled block
   UseBuffer(s, run.buffer.get(), FullBufferSize);
   TakeAspect(s, g);
   ByteFile file;

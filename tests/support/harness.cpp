@@ -58,7 +58,7 @@ TestPicture::TestPicture(Adapter adapter, uint16_t bufferSize)
            .options = options},
       graph_(&graph),
       session_(&session),
-      buffer_(new uint8_t[bufferSize]) {
+      buffer_(new uint8_t[bufferSize]()) {  // zero-filled, as UseBuffer needs
   InitHeadlessGraph(graph, adapter);
   UseBuffer(session, buffer_.get(), bufferSize);
   TakeAspect(session, graph);
