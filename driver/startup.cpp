@@ -118,6 +118,7 @@ void RunProgram(int argc, char** argv) {
   run.Snapshots = settings.Snapshots;
   // Both names were checked by LoadSettings.
   SelectVideo(run.graph, settings.Video.c_str(), settings.Display.c_str());
+  ParseScaleRule(settings.Scale.c_str(), run.graph.screen.Scale);
 
   run.PreviousHook = InstallExitHook(ExitHook);
   run.GraphicsActive = false;

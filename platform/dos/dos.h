@@ -44,6 +44,7 @@ struct Settings {
   std::vector<DriveMap> Drives;  // GLIMRO_DRIVES, default C=/
   std::string Video;             // GLIMRO_VIDEO: fullscreen, window or headless
   std::string Display;           // GLIMRO_DISPLAY: vga, mcga, ega, cga, herc
+  std::string Scale;             // GLIMRO_SCALE: integer, fit or sharp
   std::string Snapshots;         // GLIMRO_SNAPSHOTS: folder, empty when unset
   bool HasKeys = false;          // GLIMRO_KEYS set
   std::vector<KeyToken> Keys;    // the key script, one entry per token

@@ -153,6 +153,12 @@ Settings LoadSettings() {
     }
     s.Display = v;
   }
+  s.Scale = "sharp";
+  if (get("GLIMRO_SCALE", v)) {
+    ScaleRule rule;
+    if (!ParseScaleRule(v.c_str(), rule)) Bad("GLIMRO_SCALE", "integer, fit or sharp");
+    s.Scale = v;
+  }
   if (get("GLIMRO_SNAPSHOTS", v)) {
     if (v.empty() || !MakeFolder(v)) Bad("GLIMRO_SNAPSHOTS", "a folder that exists or can be made");
     s.Snapshots = v;

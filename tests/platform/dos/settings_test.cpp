@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyScripts, testing::ValuesIn(kScriptCases),
 
 const char* const kSettingNames[] = {"GLIMRO_DRIVES",    "GLIMRO_VIDEO", "GLIMRO_DISPLAY",
                                      "GLIMRO_SNAPSHOTS", "GLIMRO_KEYS",  "GLIMRO_PRN",
-                                     "GLIMRO_MEMORY"};
+                                     "GLIMRO_MEMORY",    "GLIMRO_SCALE"};
 
 void ClearSettings() {
   for (const char* name : kSettingNames) unsetenv(name);
@@ -81,6 +81,9 @@ const BadCase kBadCases[] = {
     {"VideoUnknown", "GLIMRO_VIDEO", "Window"},
     {"DisplayEmpty", "GLIMRO_DISPLAY", ""},
     {"DisplayUnknown", "GLIMRO_DISPLAY", "svga"},
+    {"ScaleEmpty", "GLIMRO_SCALE", ""},
+    {"ScaleUnknown", "GLIMRO_SCALE", "nearest"},
+    {"ScaleUpperCase", "GLIMRO_SCALE", "Sharp"},
     {"SnapshotsEmpty", "GLIMRO_SNAPSHOTS", ""},
     {"SnapshotsUnderAFile", "GLIMRO_SNAPSHOTS", "/etc/passwd/shots"},
     {"KeysEmpty", "GLIMRO_KEYS", ""},
@@ -120,6 +123,7 @@ TEST(Settings, DefaultsWhenUnset) {
   EXPECT_EQ(s.Drives[0].Letter, 'C');
   EXPECT_EQ(s.Drives[0].Host, "/");
   EXPECT_EQ(s.Display, "vga");
+  EXPECT_EQ(s.Scale, "sharp");
   EXPECT_EQ(s.Snapshots, "");
   EXPECT_FALSE(s.HasKeys);
   EXPECT_EQ(s.Printer, "|lp");
@@ -145,6 +149,7 @@ TEST(Settings, ValuesAreTaken) {
   setenv("GLIMRO_KEYS", "M,ESC", 1);
   setenv("GLIMRO_PRN", "/dev/null", 1);
   setenv("GLIMRO_MEMORY", "0", 1);
+  setenv("GLIMRO_SCALE", "fit", 1);
   Settings s = LoadSettings();
   ClearSettings();
   ASSERT_EQ(s.Drives.size(), 2u);
@@ -157,6 +162,7 @@ TEST(Settings, ValuesAreTaken) {
   EXPECT_EQ(s.Keys.size(), 2u);
   EXPECT_EQ(s.Printer, "/dev/null");
   EXPECT_EQ(s.Memory, 0u);
+  EXPECT_EQ(s.Scale, "fit");
 }
 
 }  // namespace
