@@ -234,8 +234,7 @@ TEST_P(Rules, AreaAndMapping) {
   EXPECT_LT(mixed, a.W * a.H);
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, Rules, testing::ValuesIn(kRules),
-                         [](const testing::TestParamInfo<RuleCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Displays, Rules, testing::ValuesIn(kRules), RowName);
 
 TEST(Rules, SharpMixesOnlyWhereAFootprintStraddlesAnEdge) {
   // 640 columns over 1024: a screen pixel is 1.6 output pixels wide. Column 1 covers

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/rowname.h"
+
 namespace {
 
 std::string Row(const TextScreen& t, int row) {
