@@ -27,7 +27,7 @@ trap cleanup EXIT
 mkdir -p "$WORK/C" "$WORK/snap"
 cp "$ROOT/samples/$PICTURE" "$WORK/C/"
 start_xvfb 640x480
-GLIMRO_VIDEO=window GLIMRO_DISPLAY=vga GLIMRO_SCALE=integer GLIMRO_SNAPSHOTS=$WORK/snap start_glimro "$WORK/C" "C:\\$PICTURE"
+GLIMRO_VIDEO=window GLIMRO_DISPLAY=vga GLIMRO_SCALE=integer GLIMRO_CONSOLE=terminal GLIMRO_SNAPSHOTS=$WORK/snap start_glimro "$WORK/C" "C:\\$PICTURE"
 win=$(find_window)
 [ -n "$win" ] || { echo "docs: no window appeared" >&2; exit 1; }
 wait_until 15 test -e "$WORK/snap/0001.png" || { echo "docs: the picture was not shown" >&2; exit 1; }

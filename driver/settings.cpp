@@ -183,6 +183,16 @@ Settings LoadSettings() {
     if (!ParseScaleRule(v.c_str(), rule)) Bad("GLIMRO_SCALE", "integer, fit or sharp");
     s.Scale = v;
   }
+  s.Console = "auto";
+  if (get("GLIMRO_CONSOLE", v)) {
+    if (!OneOf(v, {"terminal", "window", "auto"})) {
+      Bad("GLIMRO_CONSOLE", "terminal, window or auto");
+    }
+    if (v == "window" && s.Video == "headless") {
+      Bad("GLIMRO_CONSOLE", "terminal or auto with headless video");
+    }
+    s.Console = v;
+  }
   if (get("GLIMRO_SNAPSHOTS", v)) {
     if (v.empty() || !MakeFolder(v)) Bad("GLIMRO_SNAPSHOTS", "a folder that exists or can be made");
     s.Snapshots = v;
@@ -210,4 +220,9 @@ Settings LoadSettings() {
     s.Dos.Memory = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
   }
   return s;
+}
+
+bool ConsoleGoesToWindow(const Settings& s, bool inputIsTerminal) {
+  if (s.Video == "headless" || s.Console == "terminal") return false;
+  return s.Console == "window" || !inputIsTerminal;
 }

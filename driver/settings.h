@@ -15,10 +15,14 @@ struct Settings {
   std::string Video;      // GLIMRO_VIDEO: fullscreen, window or headless
   std::string Display;    // GLIMRO_DISPLAY: vga, mcga, ega, cga, herc
   std::string Scale;      // GLIMRO_SCALE: integer, fit or sharp
+  std::string Console;    // GLIMRO_CONSOLE: terminal, window or auto
   std::string Snapshots;  // GLIMRO_SNAPSHOTS: folder, empty when unset
 };
 // Reads the environment; a bad value, an empty one included, writes one line naming the
 // setting and what it accepts to standard error and ends with exit code 2.
 Settings LoadSettings();
+// True when the text phases go to the window: GLIMRO_CONSOLE=window, or auto with
+// standard input not a terminal; never with headless video.
+bool ConsoleGoesToWindow(const Settings& s, bool inputIsTerminal);
 // Parses one key script; false when it is not a valid script.
 bool ParseKeyScript(const std::string& text, std::vector<KeyToken>& tokens);

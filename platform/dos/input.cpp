@@ -193,7 +193,7 @@ void RestoreTerminal() {
   k.Raw = false;
 }
 
-std::string ConsoleReadLine() {
+std::string InputReadLine() {
   InputState& k = State();
   int fd = Keys().Input;
   std::string line;

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyScripts, testing::ValuesIn(kScriptCases), Row
 
 const char* const kSettingNames[] = {"GLIMRO_DRIVES",    "GLIMRO_VIDEO", "GLIMRO_DISPLAY",
                                      "GLIMRO_SNAPSHOTS", "GLIMRO_KEYS",  "GLIMRO_PRN",
-                                     "GLIMRO_MEMORY",    "GLIMRO_SCALE"};
+                                     "GLIMRO_MEMORY",    "GLIMRO_SCALE", "GLIMRO_CONSOLE"};
 
 void ClearSettings() {
   for (const char* name : kSettingNames) unsetenv(name);
@@ -86,6 +86,9 @@ const BadCase kBadCases[] = {
     {"ScaleEmpty", "GLIMRO_SCALE", ""},
     {"ScaleUnknown", "GLIMRO_SCALE", "nearest"},
     {"ScaleUpperCase", "GLIMRO_SCALE", "Sharp"},
+    {"ConsoleEmpty", "GLIMRO_CONSOLE", ""},
+    {"ConsoleUnknown", "GLIMRO_CONSOLE", "tty"},
+    {"ConsoleWindowWithHeadlessVideo", "GLIMRO_CONSOLE", "window"},  // the video is headless
     {"SnapshotsEmpty", "GLIMRO_SNAPSHOTS", ""},
     {"SnapshotsUnderAFile", "GLIMRO_SNAPSHOTS", "/etc/passwd/shots"},
     {"KeysEmpty", "GLIMRO_KEYS", ""},
@@ -125,6 +128,7 @@ TEST(Settings, DefaultsWhenUnset) {
   EXPECT_EQ(s.Dos.Drives[0].Host, "/");
   EXPECT_EQ(s.Display, "vga");
   EXPECT_EQ(s.Scale, "sharp");
+  EXPECT_EQ(s.Console, "auto");
   EXPECT_EQ(s.Snapshots, "");
   EXPECT_FALSE(s.Dos.HasKeys);
   EXPECT_EQ(s.Dos.Printer, "|lp");
@@ -151,6 +155,7 @@ TEST(Settings, ValuesAreTaken) {
   setenv("GLIMRO_PRN", "/dev/null", 1);
   setenv("GLIMRO_MEMORY", "0", 1);
   setenv("GLIMRO_SCALE", "fit", 1);
+  setenv("GLIMRO_CONSOLE", "terminal", 1);
   Settings s = LoadSettings();
   ClearSettings();
   ASSERT_EQ(s.Dos.Drives.size(), 2u);
@@ -165,6 +170,7 @@ TEST(Settings, ValuesAreTaken) {
   EXPECT_EQ(s.Dos.Printer, "/dev/null");
   EXPECT_EQ(s.Dos.Memory, 0u);
   EXPECT_EQ(s.Scale, "fit");
+  EXPECT_EQ(s.Console, "terminal");
 }
 
 }  // namespace

@@ -190,6 +190,68 @@ sharp_mismatches() {
     print "$bad\n";' "$w" "$h" "$ww" "$wh" "$ox" "$oy" "$W" "$H" "$WORK/snap.rgb" "$WORK/shot.rgb"
 }
 
+# Writes to $1 the 640 x 400 text screen showing the lines given after $2 and $3 (one a
+# row from the top, printable ASCII), light grey on black in the VGA 8 x 16 console font
+# read from the console-setup package, with the cursor (rows 13 and 14 of its cell) at
+# row $2, column $3 (none when $2 is -1).
+text_screen_view() {
+  local out=$1 row=$2 col=$3
+  shift 3
+  zcat /usr/share/consolefonts/Uni2-VGA16.psf.gz | perl -e '
+    my ($row, $col, @lines) = @ARGV;
+    local $/; my $f = <STDIN>;
+    my ($mode, $h) = unpack "x2 C C", $f;
+    my $n = $mode & 1 ? 512 : 256;
+    my %glyph;  # character -> glyph index, from the Unicode table of the font
+    my ($p, $i, $seq) = (4 + $n * $h, 0, 0);
+    while ($p + 1 < length($f) && $i < $n) {
+      my $u = unpack "v", substr($f, $p, 2); $p += 2;
+      if ($u == 0xFFFF) { $i++; $seq = 0; next; }
+      if ($u == 0xFFFE) { $seq = 1; next; }
+      $glyph{$u} //= $i unless $seq;
+    }
+    my ($on, $off) = ("\xAA\xAA\xAA", "\0\0\0");
+    my $img = "";
+    for my $r (0 .. 24) {
+      my $text = $r < @lines ? $lines[$r] : "";
+      for my $y (0 .. 15) {
+        for my $c (0 .. 79) {
+          my $ch = $c < length($text) ? ord(substr($text, $c, 1)) : 32;
+          my $bits = ord(substr($f, 4 + $glyph{$ch} * $h + $y, 1));
+          $bits = 0xFF if $r == $row && $c == $col && ($y == 13 || $y == 14);
+          $img .= ($bits << $_) & 0x80 ? $on : $off for 0 .. 7;
+        }
+      }
+    }
+    print $img;' -- "$row" "$col" "$@" | convert -size 640x400 -depth 8 rgb:- "$out"
+}
+
+# Screenshots the window until it shows the text screen of text_screen_view (arguments
+# $2 on) by the integer rule, the cursor in either phase of its blink, for at most 3 s.
+window_shows_text() {
+  local win=$1 size ww wh diff=
+  shift
+  size=$(window_size "$win")
+  ww=${size%x*}
+  wh=${size#*x}
+  text_screen_view "$WORK/text-on.png" "$@"
+  text_screen_view "$WORK/text-off.png" -1 0 "${@:3}"
+  window_view "$WORK/text-on.png" "$WORK/expected-on.png" "$ww" "$wh"
+  window_view "$WORK/text-off.png" "$WORK/expected-off.png" "$ww" "$wh"
+  for _ in $(seq 30); do
+    import -window "$win" "$WORK/shot.png"
+    for phase in on off; do
+      diff=$(differing_pixels "$WORK/shot.png" "$WORK/expected-$phase.png")
+      [ "$diff" = 0 ] && return 0
+    done
+    sleep 0.1
+  done
+  cp "$WORK/shot.png" "$WORK/mismatch-shot.png"
+  cp "$WORK/expected-on.png" "$WORK/mismatch-expected.png"
+  echo "window ${size} differs from the text screen in $diff pixels" >&2
+  return 1
+}
+
 # Number of pixels that differ between two images of the same size.
 differing_pixels() {
   compare -metric AE "$1" "$2" null: 2>&1 || true

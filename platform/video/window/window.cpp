@@ -4,7 +4,8 @@
 // frame only looks them up. Under the integer and fit rules the pixels shown are exactly
 // those of a snapshot at that size. Keys are queued as PC
 // codes; F11 and Alt+Enter switch full screen and are kept from the program; closing the
-// window types ESC and marks it closed for good.
+// window types ESC and marks it closed for good. A window can be handed from one Screen to
+// another (its state moved in Screen::Backend): the one it is on is what it shows.
 #include <SDL.h>
 
 #include <cstdio>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr uint32_t PresentGapMs = 16;  // drawing progress is shown at most this often
 constexpr int QueueSize = 64;
+constexpr uint32_t WaitLookMs = 2;  // a wait looks at the window's events this often
 
 struct Window {
   SDL_Window* Handle = nullptr;
@@ -229,11 +231,13 @@ void Pump(Screen& s, Window& w) {
 void CloseWindow(Screen& s) {
   Window* w = State(s);
   if (w == nullptr) return;
+  // Text input stops while the window still exists and the X hooks are on: it talks to the
+  // window, which another client may have destroyed already.
+  SDL_StopTextInput();
   if (w->Texture) SDL_DestroyTexture(w->Texture);
   if (w->Renderer) SDL_DestroyRenderer(w->Renderer);
   if (w->Handle) SDL_DestroyWindow(w->Handle);
   DetachX(w->X);
-  SDL_StopTextInput();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(0) == 0) SDL_Quit();  // also ends SDL's session bus connection
   delete w;
@@ -241,6 +245,7 @@ void CloseWindow(Screen& s) {
 }
 
 bool Open(Screen& s, bool fullScreen) {
+  if (s.Backend) return true;  // handed a window already open: graphics mode shows in it
   if (!StartVideo()) return false;
   Window* w = new Window;
   s.Backend = w;
@@ -299,7 +304,16 @@ bool WaitWindow(Screen& s, int milliseconds) {
   Window* w = State(s);
   if (w == nullptr) return false;
   if (w->Count > 0) return true;
-  return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
+  // Short sleeps between looks at the events, not SDL's own wait: that one wakes itself by
+  // sending an event to the window on a connection of its own, and once another client has
+  // destroyed the window the failed send ends the program when SDL closes that connection.
+  const uint32_t end = SDL_GetTicks() + static_cast<uint32_t>(milliseconds);
+  while (true) {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    if (SDL_TICKS_PASSED(SDL_GetTicks(), end)) return false;
+    SDL_Delay(WaitLookMs);
+  }
 }
 
 bool ClosedWindow(const Screen& s) {
