@@ -166,6 +166,7 @@ bool ConsoleInWindow() {
 void RefreshConsole() {
   ConsoleState& c = State();
   if (c.Text == nullptr || !c.Shown) return;
+  if (Closed()) EndNoMoreKeys();  // closed in a text phase: no key can come any more
   const int64_t now = MonotonicNs();
   const int blink = static_cast<int>(now / BlinkNs % 2);
   if ((c.Dirty || blink != c.Blink) && now - c.LastDrawn >= RefreshGapNs) {

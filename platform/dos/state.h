@@ -55,7 +55,8 @@ void SetKeyConsole(bool shown);
 // A line typed on standard input (the console not in a window).
 std::string InputReadLine();
 // Draws the console's text screen again when it changed or the cursor blinks, and takes
-// the window's events; nothing unless the console's window shows the text phase.
+// the window's events; nothing unless the console's window shows the text phase. A window
+// closed then ends the program as a wait with no more keys does.
 void RefreshConsole();
 
 // ---- Names and listings. ----
