@@ -85,7 +85,7 @@ void BM_WindowFrame(benchmark::State& state) {
   for (int i = 0; i < g->screen.Width * g->screen.Height; ++i) {
     g->screen.Pixels[i] = static_cast<uint8_t>(i / 7 % 16);
   }
-  const ViewArea a = ScaleArea(1920, 1080, g->screen.Display, rule);
+  const ViewArea a = ScaleArea(1920, 1080, g->screen.Adapter, rule);
   std::vector<ScaleStep> cols(a.W), rows(a.H);
   ScaleSteps(rule, g->screen.Width, a.W, cols.data());
   ScaleSteps(rule, g->screen.Height, a.H, rows.data());

@@ -5,20 +5,24 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/dos/drives.h"
 #include "platform/dos/exit.h"
 #include "platform/dos/keyboard.h"
+#include "platform/graph/graph.h"
+#include "platform/video/backends.h"
 #include "platform/video/keycodes.h"
-#include "platform/video/screen.h"
 
 namespace {
 
 constexpr int BadSetting = 2;
 constexpr uint32_t MaxMemory = 655360;
+constexpr const char* ConsoleNames[] = {"terminal", "window", "auto"};  // GLIMRO_CONSOLE
 
 struct NamedKey {
   const char* Name;
@@ -125,13 +129,6 @@ bool MakeFolder(const std::string& path) {
          (errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
-bool OneOf(const std::string& value, std::initializer_list<const char*> names) {
-  for (const char* n : names) {
-    if (value == n) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool ParseKeyScript(const std::string& text, std::vector<KeyToken>& tokens) {
@@ -163,32 +160,32 @@ Settings LoadSettings() {
         "entries L=/absolute/folder separated by ';', one per drive letter, each folder existing");
   }
   if (get("GLIMRO_VIDEO", v)) {
-    if (!OneOf(v, {"fullscreen", "window", "headless"})) {
-      Bad("GLIMRO_VIDEO", "fullscreen, window or headless");
+    if (FindVideoBackend(v.c_str()) == nullptr) {
+      Bad("GLIMRO_VIDEO", VideoBackendNames(", ", " or ").c_str());
     }
     s.Video = v;
   } else {
-    s.Video = WindowVideoAvailable() ? "fullscreen" : "headless";
+    s.Video = DefaultVideoBackend().Name;
   }
-  s.Display = "vga";
+  s.Display = AdapterName(Adapter::Vga);
   if (get("GLIMRO_DISPLAY", v)) {
-    if (!OneOf(v, {"vga", "mcga", "ega", "cga", "herc"})) {
-      Bad("GLIMRO_DISPLAY", "vga, mcga, ega, cga or herc");
-    }
+    Adapter adapter;
+    if (!FindAdapter(v.c_str(), adapter)) Bad("GLIMRO_DISPLAY", AdapterNames(", ", " or ").c_str());
     s.Display = v;
   }
-  s.Scale = "sharp";
+  s.Scale = ScaleRuleName(ScaleRule::Sharp);
   if (get("GLIMRO_SCALE", v)) {
     ScaleRule rule;
-    if (!ParseScaleRule(v.c_str(), rule)) Bad("GLIMRO_SCALE", "integer, fit or sharp");
+    if (!ParseScaleRule(v.c_str(), rule)) Bad("GLIMRO_SCALE", ScaleRuleNames(", ", " or ").c_str());
     s.Scale = v;
   }
   s.Console = "auto";
   if (get("GLIMRO_CONSOLE", v)) {
-    if (!OneOf(v, {"terminal", "window", "auto"})) {
+    if (std::find(std::begin(ConsoleNames), std::end(ConsoleNames), v) == std::end(ConsoleNames)) {
       Bad("GLIMRO_CONSOLE", "terminal, window or auto");
     }
-    if (v == "window" && s.Video == "headless") {
+    // The console's window is the video's: a back end without one cannot take it.
+    if (v == "window" && !FindVideoBackend(s.Video.c_str())->BringsKeys) {
       Bad("GLIMRO_CONSOLE", "terminal or auto with headless video");
     }
     s.Console = v;
@@ -222,7 +219,8 @@ Settings LoadSettings() {
   return s;
 }
 
-bool ConsoleGoesToWindow(const Settings& s, bool inputIsTerminal) {
-  if (s.Video == "headless" || s.Console == "terminal") return false;
-  return s.Console == "window" || !inputIsTerminal;
+bool ConsoleGoesToWindow(const std::string& console, const VideoBackend* video,
+                         bool inputIsTerminal) {
+  if (video == nullptr || !video->BringsKeys || console == "terminal") return false;
+  return console == "window" || !inputIsTerminal;
 }

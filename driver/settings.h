@@ -9,6 +9,8 @@
 #include "platform/dos/keyboard.h"
 #include "platform/dos/start.h"
 
+struct VideoBackend;
+
 // Lives for the run.
 struct Settings {
   DosConfig Dos;          // GLIMRO_DRIVES, GLIMRO_PRN, GLIMRO_MEMORY, GLIMRO_KEYS
@@ -21,8 +23,10 @@ struct Settings {
 // Reads the environment; a bad value, an empty one included, writes one line naming the
 // setting and what it accepts to standard error and ends with exit code 2.
 Settings LoadSettings();
-// True when the text phases go to the window: GLIMRO_CONSOLE=window, or auto with
-// standard input not a terminal; never with headless video.
-bool ConsoleGoesToWindow(const Settings& s, bool inputIsTerminal);
+// True when the text phases go to the window of the video back end: console (the value of
+// GLIMRO_CONSOLE) is window, or auto with standard input not a terminal; never when the
+// back end has no window that brings keys (headless).
+bool ConsoleGoesToWindow(const std::string& console, const VideoBackend* video,
+                         bool inputIsTerminal);
 // Parses one key script; false when it is not a valid script.
 bool ParseKeyScript(const std::string& text, std::vector<KeyToken>& tokens);

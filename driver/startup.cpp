@@ -15,6 +15,7 @@
 #include "platform/dos/keyboard.h"
 #include "platform/dos/memory.h"
 #include "platform/dos/start.h"
+#include "platform/video/backends.h"
 
 Run TheRun;
 
@@ -46,7 +47,7 @@ std::string TakeFileSpec(int argc, char** argv, const std::string& defaultDir) {
 
 void OpenConsoleWindow(Run& run) {
   Screen& view = run.ConsoleView;
-  view.Display = run.graph.screen.Display;
+  view.Adapter = run.graph.screen.Adapter;
   view.Scale = run.graph.screen.Scale;
   ClearText(run.Console);
   DrawText(run.Console, true, view);
@@ -170,12 +171,14 @@ void RunProgram(int argc, char** argv) {
   Run& run = TheRun;
   run.Snapshots = settings.Snapshots;
   // Both names were checked by LoadSettings.
-  SelectVideo(run.graph, settings.Video.c_str(), settings.Display.c_str());
+  SelectVideo(run.graph, FindVideoBackend(settings.Video.c_str()), settings.Display.c_str());
   ParseScaleRule(settings.Scale.c_str(), run.graph.screen.Scale);
 
   run.PreviousHook = InstallExitHook(ExitHook);
   run.GraphicsActive = false;
-  if (ConsoleGoesToWindow(settings, isatty(Keys().Input))) OpenConsoleWindow(run);
+  if (ConsoleGoesToWindow(settings.Console, run.graph.Backend, isatty(Keys().Input))) {
+    OpenConsoleWindow(run);
+  }
   RegisterKit(run.graph);
   WriteBanner();
   ObtainBuffer(run.reader);

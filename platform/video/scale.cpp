@@ -3,6 +3,7 @@
 // the per-axis steps the window renders every rule by.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/video/screen.h"
 
@@ -31,9 +32,9 @@ void StepRow(const Screen& s, int y, const ScaleStep* cols, int w, uint8_t* out)
 
 }  // namespace
 
-void BaseSize(Adapter display, int& w, int& h) {
-  w = display == Adapter::Herc ? 720 : 640;
-  h = display == Adapter::Herc ? 540 : 480;
+void BaseSize(Adapter adapter, int& w, int& h) {
+  w = adapter == Adapter::Herc ? 720 : 640;
+  h = adapter == Adapter::Herc ? 540 : 480;
 }
 
 bool ParseScaleRule(const char* name, ScaleRule& rule) {
@@ -47,9 +48,23 @@ bool ParseScaleRule(const char* name, ScaleRule& rule) {
   return false;
 }
 
-ViewArea ScaleArea(int ww, int wh, Adapter display, ScaleRule rule) {
+const char* ScaleRuleName(ScaleRule rule) {
+  return ScaleNames[static_cast<size_t>(rule)];
+}
+
+std::string ScaleRuleNames(const char* between, const char* last) {
+  std::string names;
+  const size_t n = std::size(ScaleNames);
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) names += i + 1 == n ? last : between;
+    names += ScaleNames[i];
+  }
+  return names;
+}
+
+ViewArea ScaleArea(int ww, int wh, Adapter adapter, ScaleRule rule) {
   int bw, bh;
-  BaseSize(display, bw, bh);
+  BaseSize(adapter, bw, bh);
   ww = std::max(ww, 0);
   wh = std::max(wh, 0);
   int k = rule == ScaleRule::Integer ? std::min(ww / bw, wh / bh) : 0;

@@ -1,15 +1,20 @@
 // The emulated PC screen: a framebuffer of palette indices plus the palette it is shown
-// through, and the table of video back ends that show it (window, headless).
-// The graphics kit draws into a Screen; back ends only present it and bring keys in.
+// through, and what a video back end that shows it provides (platform/video/backends.h
+// lists them). The graphics kit draws into a Screen; back ends only present it and bring
+// keys in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
+constexpr int MinScreenWidth = 640;  // every mode is at least this wide
 constexpr int MaxScreenWidth = 720;
 constexpr int MaxScreenHeight = 480;
 
-// The emulated display adapters, in the order GLIMRO_DISPLAY names them.
+// The emulated display adapters, in the order of the kit's mode table.
 enum class Adapter : uint8_t { Vga, Mcga, Ega, Cga, Herc };
+constexpr size_t AdapterCount = static_cast<size_t>(Adapter::Herc) + 1;
 
 // How a window fills itself with the screen, in the order GLIMRO_SCALE names them:
 // whole multiples of the base size, or the largest 4:3 area by nearest pixel, or that area
@@ -18,9 +23,9 @@ enum class ScaleRule : uint8_t { Integer, Fit, Sharp };
 
 // Lives for the run; the kit resets its contents at InitGraph and GraphDefaults.
 struct Screen {
-  int Width = 640;   // pixels across
-  int Height = 480;  // rows
-  Adapter Display = Adapter::Vga;
+  int Width = 640;                                        // pixels across
+  int Height = 480;                                       // rows
+  ::Adapter Adapter = ::Adapter::Vga;                     // the emulated adapter
   ScaleRule Scale = ScaleRule::Sharp;                     // how a window shows it
   uint8_t Pixels[MaxScreenWidth * MaxScreenHeight] = {};  // row-major, Width per row
   uint8_t Palette[16][3] = {};                            // 8-bit RGB shown for each index
@@ -28,9 +33,10 @@ struct Screen {
   void* Backend = nullptr;                                // the back end's own state
 };
 
-// A video back end: filled by its own folder, listed in VideoBackends.
+// A video back end: filled by its own folder, listed in the back-end table.
 struct VideoBackend {
   const char* Name;                              // "window", "fullscreen", "headless"
+  bool (*Available)();                           // it can start here (headless: always)
   bool (*Open)(Screen&);                         // false: it cannot start
   void (*Present)(Screen&, bool force);          // show the framebuffer (throttled unless forced)
   bool (*PollKey)(Screen&, uint8_t& code);       // one PC key code, if one came
@@ -45,12 +51,15 @@ struct ViewArea {
   int X, Y, W, H;
 };
 // The base size a window starts at and scales by: 640 x 480, 720 x 540 for Hercules.
-void BaseSize(Adapter display, int& w, int& h);
+void BaseSize(Adapter adapter, int& w, int& h);
 // Looks a rule up by its GLIMRO_SCALE name ("integer", "fit", "sharp").
 bool ParseScaleRule(const char* name, ScaleRule& rule);
+const char* ScaleRuleName(ScaleRule rule);
+// The rules' names in order, joined by between and, before the last, by last.
+std::string ScaleRuleNames(const char* between, const char* last);
 // The picture area for a window of ww x wh, centred. Integer: whole multiples of the base
 // when the window holds one, else as the others; fit and sharp: the largest 4:3 area.
-ViewArea ScaleArea(int ww, int wh, Adapter display, ScaleRule rule);
+ViewArea ScaleArea(int ww, int wh, Adapter adapter, ScaleRule rule);
 // Renders the screen through its palette as a w x h RGB image (3 bytes a pixel, pitch bytes
 // a row): output pixel (X, Y) shows screen pixel (X * Width / w, Y * Height / h).
 void MapScreenRgb(const Screen& s, int w, int h, uint8_t* rgb, int pitch);
@@ -76,8 +85,3 @@ void ScaleSteps(ScaleRule rule, int src, int dst, ScaleStep* steps);
 // rows (rows[0..h)). line is scratch for two mapped screen rows (6 * w bytes).
 void MapScreenSteps(const Screen& s, const ScaleStep* cols, int w, const ScaleStep* rows, int h,
                     uint8_t* rgb, int pitch, uint8_t* line);
-
-// Looks a back end up by its GLIMRO_VIDEO name; nullptr when there is none.
-const VideoBackend* FindVideoBackend(const char* name);
-// True when SDL's video can start here (decides the default of GLIMRO_VIDEO).
-bool WindowVideoAvailable();

@@ -39,8 +39,13 @@ bool WaitEvent(Screen&, int) {
 bool Closed(const Screen&) {
   return WindowClosed;
 }
-const VideoBackend StandIn = {"window",  nullptr, Present, PollKey,
-                              WaitEvent, Closed,  nullptr, true};
+const VideoBackend StandIn = {.Name = "window",
+                              .Present = Present,
+                              .PollKey = PollKey,
+                              .WaitEvent = WaitEvent,
+                              .Closed = Closed,
+                              .BringsKeys = true};
+const VideoBackend Headless = {.Name = "headless", .BringsKeys = false};
 
 enum class Input { Terminal, Pipe, AtEnd };
 
@@ -111,23 +116,23 @@ std::string Row(const TextScreen& t, int row) {
 struct RouteCase {
   const char* Name;
   const char* Console;
-  const char* Video;
+  const VideoBackend* Video;
   Input Kind;
   bool Window;  // the text phases are the window's
 };
 
 const RouteCase kRoutes[] = {
-    {"TerminalWithATerminal", "terminal", "window", Input::Terminal, false},
-    {"TerminalWithAPipe", "terminal", "window", Input::Pipe, false},
-    {"TerminalAtEndOfInput", "terminal", "fullscreen", Input::AtEnd, false},
-    {"WindowWithATerminal", "window", "window", Input::Terminal, true},
-    {"WindowWithAPipe", "window", "fullscreen", Input::Pipe, true},
-    {"WindowAtEndOfInput", "window", "window", Input::AtEnd, true},
-    {"AutoWithATerminal", "auto", "fullscreen", Input::Terminal, false},
-    {"AutoWithAPipe", "auto", "window", Input::Pipe, true},
-    {"AutoAtEndOfInput", "auto", "fullscreen", Input::AtEnd, true},
-    {"AutoHeadlessWithAPipe", "auto", "headless", Input::Pipe, false},
-    {"AutoHeadlessAtEndOfInput", "auto", "headless", Input::AtEnd, false},
+    {"TerminalWithATerminal", "terminal", &StandIn, Input::Terminal, false},
+    {"TerminalWithAPipe", "terminal", &StandIn, Input::Pipe, false},
+    {"TerminalAtEndOfInput", "terminal", &StandIn, Input::AtEnd, false},
+    {"WindowWithATerminal", "window", &StandIn, Input::Terminal, true},
+    {"WindowWithAPipe", "window", &StandIn, Input::Pipe, true},
+    {"WindowAtEndOfInput", "window", &StandIn, Input::AtEnd, true},
+    {"AutoWithATerminal", "auto", &StandIn, Input::Terminal, false},
+    {"AutoWithAPipe", "auto", &StandIn, Input::Pipe, true},
+    {"AutoAtEndOfInput", "auto", &StandIn, Input::AtEnd, true},
+    {"AutoHeadlessWithAPipe", "auto", &Headless, Input::Pipe, false},
+    {"AutoHeadlessAtEndOfInput", "auto", &Headless, Input::AtEnd, false},
 };
 
 class ConsoleRoutes : public testing::TestWithParam<RouteCase> {
@@ -146,10 +151,7 @@ TEST_P(ConsoleRoutes, WhereTextAndKeysGo) {
   Keys() = Keyboard{};
   Keys().Input = in.Read;
   SetKeyScript(false, {});
-  Settings s;
-  s.Console = c.Console;
-  s.Video = c.Video;
-  const bool window = ConsoleGoesToWindow(s, isatty(in.Read));
+  const bool window = ConsoleGoesToWindow(c.Console, c.Video, isatty(in.Read));
   ASSERT_EQ(window, c.Window);
 
   auto text = std::make_unique<TextScreen>();
