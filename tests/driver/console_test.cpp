@@ -39,13 +39,10 @@ bool WaitEvent(Screen&, int) {
 bool Closed(const Screen&) {
   return WindowClosed;
 }
-const VideoBackend StandIn = {.Name = "window",
-                              .Present = Present,
-                              .PollKey = PollKey,
-                              .WaitEvent = WaitEvent,
-                              .Closed = Closed,
-                              .BringsKeys = true};
-const VideoBackend Headless = {.Name = "headless", .BringsKeys = false};
+const VideoBackend StandIn = {"window",  nullptr, nullptr, Present, PollKey,
+                              WaitEvent, Closed,  nullptr, true};
+const VideoBackend Headless = {"headless", nullptr, nullptr, nullptr, nullptr,
+                               nullptr,    nullptr, nullptr, false};
 
 enum class Input { Terminal, Pipe, AtEnd };
 
