@@ -1,7 +1,8 @@
 // The keyboard: a queue of typed codes filled from the one key source in force, which
 // ChooseKeys picks from what the run has: a test's source, the key script, the window of a
-// back end that brings keys, or standard input (input.cpp). Each rule of where keys come
-// from is a property of its source; the functions here only ask the source in force.
+// back end that brings keys, the console's window in a text phase (console.cpp), or
+// standard input (input.cpp). Each rule of where keys come from is a property of its
+// source; the functions here only ask the source in force.
 #include "platform/dos/keyboard.h"
 #include "platform/dos/exit.h"
 #include "platform/dos/state.h"
