@@ -83,9 +83,21 @@ stop_glimro() {
   exec 8>&-
 }
 
-# The program's window (its title starts with GLIMRO), waited for at most 10 s.
+# The program's window (its title starts with GLIMRO), waited for at most 10 s. SDL may
+# replace the first X window it maps with another as the renderer starts, so a window
+# counts once it is still the one found 200 ms later.
 find_window() {
-  timeout 10 xdotool search --sync --onlyvisible --name '^GLIMRO' | head -n1
+  local win again
+  for _ in $(seq 20); do
+    win=$(timeout 10 xdotool search --sync --onlyvisible --name '^GLIMRO' | tail -n1)
+    sleep 0.2
+    again=$(xdotool search --onlyvisible --name '^GLIMRO' 2>/dev/null | tail -n1)
+    if [ -n "$win" ] && [ "$win" = "$again" ]; then
+      echo "$win"
+      return 0
+    fi
+  done
+  return 1
 }
 
 # Focuses the window, then types the keys given (xdotool key names) through XTEST.
