@@ -231,13 +231,11 @@ void Pump(Screen& s, Window& w) {
 void CloseWindow(Screen& s) {
   Window* w = State(s);
   if (w == nullptr) return;
-  // Text input stops while the window still exists and the X hooks are on: it talks to the
-  // window, which another client may have destroyed already.
-  SDL_StopTextInput();
   if (w->Texture) SDL_DestroyTexture(w->Texture);
   if (w->Renderer) SDL_DestroyRenderer(w->Renderer);
   if (w->Handle) SDL_DestroyWindow(w->Handle);
   DetachX(w->X);
+  SDL_StopTextInput();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(0) == 0) SDL_Quit();  // also ends SDL's session bus connection
   delete w;
