@@ -27,6 +27,7 @@ struct Run : Session {
 
   GraphState graph;
   bool GraphicsActive = false;
+  RenderMode Render = RenderMode::Classic;  // GLIMRO_RENDER
 
   // The console in the window (GLIMRO_CONSOLE): the window opens at start-up on
   // ConsoleView, is handed to the kit's screen while graphics mode is on and back after.
@@ -43,6 +44,9 @@ struct Run : Session {
 
   ExitProc PreviousHook = nullptr;
 };
+
+// The screen of complete rendering in the show.
+constexpr int ShowSvgaWidth = 640, ShowSvgaHeight = 480;
 
 // The program's one Run, which ExitHook reaches.
 extern Run TheRun;

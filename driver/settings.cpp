@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 
@@ -190,6 +191,12 @@ Settings LoadSettings() {
     }
     s.Console = v;
   }
+  if (get("GLIMRO_RENDER", v)) {
+    if (v != "classic" && v != "complete") Bad("GLIMRO_RENDER", "classic or complete");
+    s.Complete = v == "complete";
+  }
+  if (s.Complete && get("GLIMRO_DISPLAY", v))
+    std::fputs("GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n", stderr);
   if (get("GLIMRO_SNAPSHOTS", v)) {
     if (v.empty() || !MakeFolder(v)) Bad("GLIMRO_SNAPSHOTS", "a folder that exists or can be made");
     s.Snapshots = v;

@@ -19,9 +19,11 @@ struct Settings {
   std::string Scale;      // GLIMRO_SCALE: integer, fit or sharp
   std::string Console;    // GLIMRO_CONSOLE: terminal, window or auto
   std::string Snapshots;  // GLIMRO_SNAPSHOTS: folder, empty when unset
+  bool Complete = false;  // GLIMRO_RENDER: classic (the default) or complete
 };
 // Reads the environment; a bad value, an empty one included, writes one line naming the
-// setting and what it accepts to standard error and ends with exit code 2.
+// setting and what it accepts to standard error and ends with exit code 2. With complete
+// rendering GLIMRO_DISPLAY is ignored, with a line on standard error when it is set.
 Settings LoadSettings();
 // True when the text phases go to the window of the video back end: console (the value of
 // GLIMRO_CONSOLE) is window, or auto with standard input not a terminal; never when the

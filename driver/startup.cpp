@@ -49,6 +49,7 @@ void OpenConsoleWindow(Run& run) {
   Screen& view = run.ConsoleView;
   view.Adapter = run.graph.screen.Adapter;
   view.Scale = run.graph.screen.Scale;
+  TakeTextStorage(view);
   ClearText(run.Console);
   DrawText(run.Console, true, view);
   if (!run.graph.Backend->Open(view)) return;
@@ -173,6 +174,12 @@ void RunProgram(int argc, char** argv) {
   // Both names were checked by LoadSettings.
   SelectVideo(run.graph, FindVideoBackend(settings.Video.c_str()), settings.Display.c_str());
   ParseScaleRule(settings.Scale.c_str(), run.graph.screen.Scale);
+  if (settings.Complete) {
+    // The square-pixel screen in place of the adapter, and its storage before any pass.
+    SelectSvga(run.graph, ShowSvgaWidth, ShowSvgaHeight);
+    UseComplete(run);
+    run.Render = RenderMode::Complete;
+  }
 
   run.PreviousHook = InstallExitHook(ExitHook);
   run.GraphicsActive = false;

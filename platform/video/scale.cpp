@@ -14,16 +14,17 @@ constexpr const char* ScaleNames[] = {"integer", "fit", "sharp"};  // in ScaleRu
 // One screen row mapped across through the column steps: w RGB pixels.
 void StepRow(const Screen& s, int y, const ScaleStep* cols, int w, uint8_t* out) {
   const uint8_t* src = s.Pixels + static_cast<int64_t>(y) * s.Width;
+  const uint8_t mask = PaletteMask(s);
   for (int x = 0; x < w; ++x, out += 3) {
     const ScaleStep c = cols[x];
-    const uint8_t* a = s.Palette[src[c.Index] & 15];
+    const uint8_t* a = s.Palette[src[c.Index] & mask];
     if (c.Next == 0) {
       out[0] = a[0];
       out[1] = a[1];
       out[2] = a[2];
       continue;
     }
-    const uint8_t* b = s.Palette[src[c.Index + 1] & 15];
+    const uint8_t* b = s.Palette[src[c.Index + 1] & mask];
     const int keep = ScaleOne - c.Next;
     for (int i = 0; i < 3; ++i)
       out[i] = static_cast<uint8_t>((a[i] * keep + b[i] * c.Next + 128) >> 8);
@@ -81,8 +82,9 @@ ViewArea ScaleArea(int ww, int wh, Adapter adapter, ScaleRule rule) {
 
 void MapScreenRow(const Screen& s, int w, int h, int y, uint8_t* rgb) {
   const uint8_t* src = s.Pixels + static_cast<int64_t>(y) * s.Height / h * s.Width;
+  const uint8_t mask = PaletteMask(s);
   for (int x = 0; x < w; ++x) {
-    const uint8_t* c = s.Palette[src[static_cast<int64_t>(x) * s.Width / w] & 15];
+    const uint8_t* c = s.Palette[src[static_cast<int64_t>(x) * s.Width / w] & mask];
     rgb[0] = c[0];
     rgb[1] = c[1];
     rgb[2] = c[2];

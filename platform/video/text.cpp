@@ -60,9 +60,17 @@ void WriteText(TextScreen& t, const char* bytes, size_t count) {
   }
 }
 
+void TakeTextStorage(Screen& s) {
+  const size_t bytes = size_t{TextScreenWidth} * TextScreenHeight;
+  if (s.Capacity >= bytes) return;
+  s.Storage.reset(new uint8_t[bytes]);
+  s.Pixels = s.Storage.get();
+  s.Capacity = bytes;
+}
+
 void DrawText(const TextScreen& t, bool cursor, Screen& s) {
-  s.Width = TextColumns * TextCellWidth;
-  s.Height = TextRows * TextCellHeight;
+  s.Width = TextScreenWidth;
+  s.Height = TextScreenHeight;
   std::memset(s.Palette, 0, sizeof s.Palette);
   std::memset(s.Palette[TextInk], LightGrey, 3);
   for (int row = 0; row < TextRows; ++row) {

@@ -12,6 +12,8 @@ constexpr int TextColumns = 80;
 constexpr int TextRows = 25;
 constexpr int TextCellWidth = 8;
 constexpr int TextCellHeight = 16;
+constexpr int TextScreenWidth = TextColumns * TextCellWidth;  // 640 pixels
+constexpr int TextScreenHeight = TextRows * TextCellHeight;   // 400 rows
 constexpr uint8_t TextInk = 7;  // the palette index of the characters and the cursor
 
 // Lives for the run.
@@ -29,8 +31,10 @@ void ClearText(TextScreen& t);
 // column moves the cursor to the next line, and the screen scrolls up a line when the
 // cursor passes the last row.
 void WriteText(TextScreen& t, const char* bytes, size_t count);
-// Draws the text screen into s: 640 x 400 palette indices, 0 black and TextInk light grey,
-// with the cursor (the cell's rows 13 and 14) when cursor is true.
+// Gives s the storage of a text screen (TextScreenWidth x TextScreenHeight), once.
+void TakeTextStorage(Screen& s);
+// Draws the text screen into s (its storage taken): 640 x 400 palette indices, 0 black and
+// TextInk light grey, with the cursor (the cell's rows 13 and 14) when cursor is true.
 void DrawText(const TextScreen& t, bool cursor, Screen& s);
 // The 16 rows of a character of the text font (bit 7 leftmost).
 const uint8_t* TextGlyph(uint8_t code);

@@ -153,6 +153,7 @@ TEST_P(ConsoleRoutes, WhereTextAndKeysGo) {
 
   auto text = std::make_unique<TextScreen>();
   auto view = std::make_unique<Screen>();
+  TakeTextStorage(*view);
   ClearText(*text);
   WindowKeys = "w";
   WindowClosed = false;

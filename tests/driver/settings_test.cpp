@@ -56,9 +56,9 @@ TEST_P(KeyScripts, Grammar) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyScripts, testing::ValuesIn(kScriptCases), RowName);
 
-const char* const kSettingNames[] = {"GLIMRO_DRIVES",    "GLIMRO_VIDEO", "GLIMRO_DISPLAY",
-                                     "GLIMRO_SNAPSHOTS", "GLIMRO_KEYS",  "GLIMRO_PRN",
-                                     "GLIMRO_MEMORY",    "GLIMRO_SCALE", "GLIMRO_CONSOLE"};
+const char* const kSettingNames[] = {
+    "GLIMRO_DRIVES", "GLIMRO_VIDEO",  "GLIMRO_DISPLAY", "GLIMRO_SNAPSHOTS", "GLIMRO_KEYS",
+    "GLIMRO_PRN",    "GLIMRO_MEMORY", "GLIMRO_SCALE",   "GLIMRO_CONSOLE",   "GLIMRO_RENDER"};
 
 void ClearSettings() {
   for (const char* name : kSettingNames) unsetenv(name);
@@ -100,6 +100,8 @@ const BadCase kBadCases[] = {
     {"MemorySigned", "GLIMRO_MEMORY", "-1"},
     {"MemoryUnit", "GLIMRO_MEMORY", "64k"},
     {"MemoryBlank", "GLIMRO_MEMORY", " 1"},
+    {"RenderEmpty", "GLIMRO_RENDER", ""},
+    {"RenderUnknown", "GLIMRO_RENDER", "Complete"},
 };
 
 class BadSettings : public testing::TestWithParam<BadCase> {};
@@ -133,6 +135,24 @@ TEST(Settings, DefaultsWhenUnset) {
   EXPECT_FALSE(s.Dos.HasKeys);
   EXPECT_EQ(s.Dos.Printer, "|lp");
   EXPECT_EQ(s.Dos.Memory, 600000u);
+}
+
+TEST(Settings, RenderIsClassicUnlessComplete) {
+  ClearSettings();
+  EXPECT_FALSE(LoadSettings().Complete);
+  setenv("GLIMRO_RENDER", "classic", 1);
+  EXPECT_FALSE(LoadSettings().Complete);
+  setenv("GLIMRO_RENDER", "complete", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(LoadSettings().Complete);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  // The adapter setting is still checked, and then ignored with a line saying so.
+  setenv("GLIMRO_DISPLAY", "cga", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(LoadSettings().Complete);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n");
+  ClearSettings();
 }
 
 TEST(Settings, DefaultVideoDependsOnTheWindow) {

@@ -101,7 +101,8 @@ TEST(TextScreen, DrawnLightGreyOnBlackWithTheCursor) {
   ClearText(t);
   WriteText(t, "\nA", 2);  // 'A' at row 1, column 0; the cursor at row 1, column 1
   auto s = std::make_unique<Screen>();
-  std::memset(s->Pixels, 9, sizeof s->Pixels);
+  TakeTextStorage(*s);
+  std::memset(s->Pixels, 9, s->Capacity);
   DrawText(t, true, *s);
   ASSERT_EQ(s->Width, 640);
   ASSERT_EQ(s->Height, 400);
