@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,4 +28,14 @@ struct SplitParts {
 SplitParts SplitPath(const std::string& path);
 // The host path for a DOS path, or the DOS code why there is none. Never leaves the drives.
 int HostPath(const std::string& dosPath, std::string& host);
+// What a host path leads to, as the host tells one folder from another.
+struct HostId {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  bool operator==(const HostId&) const = default;
+};
+// The identity of the folder a DOS path names; false when it names no folder.
+bool FolderIdentity(const std::string& dosPath, HostId& id);
+// The drives as mapped, in the order of their letters.
+std::vector<DriveMap> MappedDrives();
 std::string EnvValue(const std::string& name);  // looked up in upper case
