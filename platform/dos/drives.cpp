@@ -1,6 +1,7 @@
 // Drive letters over host folders: the current drive and directory, DOS paths taken apart
 // and mapped to host paths. Every host path is built here, by walking listed entries
 // from a drive's root, so no path leaves its drive.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,6 +174,36 @@ std::vector<DriveMap> MappedDrives() {
   std::vector<DriveMap> drives;
   for (const DriveState& d : Dos().Drives) drives.push_back({d.Letter, d.Host});
   return drives;
+}
+
+FolderTrace TraceFolder(const std::string& dosPath) {
+  FolderTrace t;
+  DosPath p = ParseDosPath(dosPath);
+  t.Reached = std::string(1, p.Letter) + ":\\";
+  const DriveState* drive = FindDrive(p.Letter);
+  if (!drive) {
+    t.Code = DosInvalidDrive;
+    return t;
+  }
+  t.Host = drive->Host;
+  ListingRef listing;
+  for (size_t i = 0;; ++i) {
+    t.Code = ListDirectory(drive->Host, t.Host, listing);
+    if (t.Code == DosAccessDenied) {
+      t.Why = faccessat(AT_FDCWD, t.Host.c_str(), R_OK, AT_EACCESS) != 0
+                  ? "cannot be listed by this user (no read permission)"
+                  : "can be listed but not searched by this user (no execute permission)";
+    }
+    if (t.Code != DosOk || i == p.Parts.size()) return t;
+    const DirEntry* e = HasWildcards(p.Parts[i]) ? nullptr : FindEntry(*listing, p.Parts[i]);
+    if (!e || !(e->Attr & AttrDirectory)) {
+      t.Code = DosPathNotFound;
+      t.Missing = UpperAscii(p.Parts[i]);
+      return t;
+    }
+    t.Reached += (i == 0 ? "" : "\\") + e->Short;
+    t.Host = e->Path;
+  }
 }
 
 std::string ExpandPath(const std::string& path) {
