@@ -5,6 +5,7 @@
 
 #include "platform/dos/codes.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/search.h"
 
 namespace {
 
@@ -61,6 +62,15 @@ std::string StarRule(const std::string& name) {
          "every name)";
 }
 
+// A name without extension whose file has one: the file the user most likely meant.
+std::string WithExtension(const std::string& folder, const std::string& name) {
+  if (name.find_first_of(".*?") != std::string::npos) return "";
+  SearchState search;
+  FoundEntry found;
+  if (SearchFirst(folder + "\\" + name + ".*", 0, search, found) != DosOk) return "";
+  return " (it holds " + found.Name + ": name a file with its extension)";
+}
+
 std::string Count(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -88,8 +98,9 @@ std::string NotFound(const Search& s, const std::string& defaultDir, const Optio
         l.Expanded + ": no entry of " + Where(s.WalkRoot) + " matches " + s.FilePattern;
     return o.RecurseSubdirs ? line + WalkPart(s) : line + "; /S also searches its subfolders";
   }
+  const std::string name = NameOf(l.Expanded);
   std::string line = l.Expanded + ": no entry of " + Where(FolderOf(l.Expanded)) + " matches " +
-                     NameOf(l.Expanded) + StarRule(NameOf(l.Expanded));
+                     name + StarRule(name) + WithExtension(FolderOf(l.Expanded), name);
   if (o.RecurseSubdirs)
     return line + ", and none matches " + s.FilePattern + " in it" + WalkPart(s);
   line += "; a name that matches nothing where it is named is looked for in the default directory";
@@ -157,9 +168,3 @@ std::string OptionHint(const std::string& program, const std::string& spec,
          ", after the file specification (the second character is the letter: -S and xS mean "
          "/S too)";
 }
-
-const char* const NoDisplayNotice =
-    "No display could be opened (neither DISPLAY nor WAYLAND_DISPLAY names one that opens), so "
-    "the show is drawn headless, where nobody sees it: set GLIMRO_SNAPSHOTS to a folder to keep "
-    "each picture as a PNG file, or run where a display can be opened (or set GLIMRO_VIDEO=window "
-    "to be told why it cannot)";

@@ -19,4 +19,8 @@ std::string SelectionHint(const Search& search, const std::string& defaultDir,
 std::string OptionHint(const std::string& program, const std::string& spec,
                        const std::vector<std::string>& params, size_t invalid);
 // The show drawn headless because no display opened, with no snapshots kept.
-extern const char* const NoDisplayNotice;
+constexpr const char* NoDisplayNoticeText =
+    "No display could be opened (neither DISPLAY nor WAYLAND_DISPLAY names one that opens), so "
+    "the show is drawn headless, where nobody sees it: set GLIMRO_SNAPSHOTS to a folder to keep "
+    "each picture as a PNG file, or run where a display can be opened (GLIMRO_VIDEO=window then "
+    "says why one cannot)";

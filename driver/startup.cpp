@@ -153,7 +153,7 @@ void RunProgram(int argc, char** argv) {
     HaltWith(2, SelectionHint(run.search, run.DefaultDir, options).c_str());
   }
 
-  if (settings.NoDisplay && run.Snapshots.empty()) ErrorWriteLine(NoDisplayNotice);
+  if (settings.NoDisplay && run.Snapshots.empty()) ErrorWriteLine(NoDisplayNoticeText);
   EnterGraphics(run);
   run.LastKey = 0;
   RunShow(run);

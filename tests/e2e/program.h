@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -25,6 +26,7 @@ struct Launch {
   std::vector<std::pair<std::string, std::string>> Env = {};  // GLIMRO_DRIVES and more
   std::string Input = "";                                     // standard input's bytes
   bool AsNobody = false;                                      // run unprivileged (setpriv)
+  std::vector<std::string> Unset = {};                        // settings left out (GLIMRO_VIDEO)
 };
 
 inline Outcome RunGlimro(const TempTree& tree, const Launch& l) {
@@ -48,7 +50,9 @@ inline Outcome RunGlimro(const TempTree& tree, const Launch& l) {
     if (!replaced) vars.emplace_back(k, v);
   }
   std::vector<std::string> env;
-  for (const auto& [k, v] : vars) env.push_back(k + "=" + v);
+  for (const auto& [k, v] : vars) {
+    if (std::find(l.Unset.begin(), l.Unset.end(), k) == l.Unset.end()) env.push_back(k + "=" + v);
+  }
 
   const pid_t pid = fork();
   if (pid == 0) {
