@@ -28,18 +28,6 @@ const std::string kUsage =
     "        /S   Recurse subdirs\n        /D   Change picture after x seconds\n"
     "        /W   Surpress warning messages\n\n";
 
-// Where the program and the tree are, in the expected lines.
-std::string Filled(std::string text, const TempTree& tree) {
-  for (const auto& [key, value] :
-       {std::pair<std::string, std::string>{"{root}", tree.Root()}, {"{bin}", GLIMRO_BIN}}) {
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
-      text.replace(at, key.size(), value);
-      at += value.size();
-    }
-  }
-  return text;
-}
-
 struct LineCase {
   const char* Name;
   Launch L;
@@ -219,14 +207,14 @@ TEST_P(Hints, OutExitCodeAndTheLineOnStandardError) {
   chmod(tree.Host("RO").c_str(), 0444);
   Launch l = c.L;
   l.AsNobody = l.AsNobody && getuid() == 0;  // root ignores file modes
-  for (auto& [k, v] : l.Env) v = Filled(v, tree);
+  for (auto& [k, v] : l.Env) v = Placed(v, tree);
   const Outcome o = RunGlimro(tree, l);
   chmod(tree.Host("GUARDED/LOCKED").c_str(), 0755);
   chmod(tree.Host("RO").c_str(), 0755);
-  const std::string out = Filled(c.Out, tree);
+  const std::string out = Placed(c.Out, tree);
   EXPECT_EQ(c.OutStart ? o.Out.substr(0, out.size()) : o.Out, out);
   EXPECT_EQ(o.Code, c.Code) << o.Err;
-  EXPECT_EQ(o.Err, Filled(c.Err, tree));
+  EXPECT_EQ(o.Err, Placed(c.Err, tree));
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, Hints, testing::ValuesIn(kLines), RowName);

@@ -80,6 +80,18 @@ inline Outcome RunGlimro(const TempTree& tree, const Launch& l) {
   return o;
 }
 
+// text with {root} standing for the tree's folder and {bin} for the program.
+inline std::string Placed(std::string text, const TempTree& tree) {
+  for (const auto& [key, value] :
+       {std::pair<std::string, std::string>{"{root}", tree.Root()}, {"{bin}", GLIMRO_BIN}}) {
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+      text.replace(at, key.size(), value);
+      at += value.size();
+    }
+  }
+  return text;
+}
+
 // The width and height in a PNG file's header; 0 x 0 when it is no PNG.
 inline std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {
   if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
