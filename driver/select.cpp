@@ -149,6 +149,7 @@ bool SelectFiles(const std::string& fileSpec, const std::string& defaultDir, con
   expanded = WithoutTrailingBackslash(expanded);
   s.Looked = Lookup{};
   s.Looked.Expanded = expanded;
+  s.Trail.clear();  // a new walk: its trail begins at its own root
   const bool wild = expanded.find_first_of("?*") != std::string::npos;
   // A directory part longer than DOS paths go names no directory: cutting it would name
   // another one.
