@@ -3,6 +3,8 @@
 // standard error, so the console text of every end stays as it is.
 #include "driver/hints.h"
 
+#include <algorithm>
+
 #include "platform/dos/codes.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/search.h"
@@ -123,9 +125,8 @@ std::string ShellWord(const std::string& w) {
   return q + "'";
 }
 
-}  // namespace
-
-std::string SelectionHint(const Search& s, const std::string& defaultDir, const Options& o) {
+// The line for a failed selection, by the step that failed.
+std::string Explained(const Search& s, const std::string& defaultDir, const Options& o) {
   const Lookup& l = s.Looked;
   if (l.TooDeep) {
     const std::string folder =
@@ -141,6 +142,19 @@ std::string SelectionHint(const Search& s, const std::string& defaultDir, const 
   }
   // The folder named, or the one the walk began in, cannot be searched.
   return l.Expanded + ": " + Unreachable(s.CurrentDir, s.SearchCode);
+}
+
+}  // namespace
+
+std::string SelectionHint(const Search& s, const std::string& defaultDir, const Options& o,
+                          size_t given) {
+  std::string line = Explained(s, defaultDir, o);
+  const size_t longest = std::max(given, s.Looked.Uncut);
+  if (longest > MaxPath) {
+    line += " (the specification was " + std::to_string(longest) + " characters long, cut to the " +
+            std::to_string(MaxPath) + " of a DOS path)";
+  }
+  return line;
 }
 
 std::string OptionHint(const std::string& program, const std::string& spec,

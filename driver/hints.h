@@ -10,9 +10,10 @@
 #include "driver/select.h"
 
 // After a failed SelectFiles: the expanded specification, the host folders it was looked
-// for in, and the likely reason it was not found there.
+// for in, and the likely reason it was not found there; given is the length of the
+// specification as the user gave it, which was cut to 79 characters when longer.
 std::string SelectionHint(const Search& search, const std::string& defaultDir,
-                          const Options& options);
+                          const Options& options, size_t given);
 // After an invalid option: why params[invalid] is no option. One that starts with neither
 // "/" nor "-" is most likely a name the shell expanded from a pattern, so the line gives
 // the quoted form to type, from program and the file specification spec.

@@ -144,11 +144,13 @@ void SearchCurrentDir(Search& s) {
 
 bool SelectFiles(const std::string& fileSpec, const std::string& defaultDir, const Options& options,
                  Search& s, std::string& message) {
-  std::string expanded = Cut(ExpandPath(fileSpec), MaxPath);
+  const std::string whole = ExpandPath(fileSpec);
+  std::string expanded = Cut(whole, MaxPath);
   if (expanded.size() == 3 && expanded[1] == ':' && expanded[2] == '\\') expanded += "*.wpg";
   expanded = WithoutTrailingBackslash(expanded);
   s.Looked = Lookup{};
   s.Looked.Expanded = expanded;
+  s.Looked.Uncut = whole.size();
   s.Trail.clear();  // a new walk: its trail begins at its own root
   const bool wild = expanded.find_first_of("?*") != std::string::npos;
   // A directory part longer than DOS paths go names no directory: cutting it would name

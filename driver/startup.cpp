@@ -150,7 +150,8 @@ void RunProgram(int argc, char** argv) {
   std::string message;
   if (!SelectFiles(run.FileSpec, run.DefaultDir, options, run.search, message)) {
     ConsoleWriteLine(message);
-    HaltWith(2, SelectionHint(run.search, run.DefaultDir, options).c_str());
+    const size_t given = argc > 1 ? std::strlen(argv[1]) : run.FileSpec.size();
+    HaltWith(2, SelectionHint(run.search, run.DefaultDir, options, given).c_str());
   }
 
   if (settings.NoDisplay && run.Snapshots.empty()) ErrorWriteLine(NoDisplayNoticeText);

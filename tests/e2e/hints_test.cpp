@@ -131,6 +131,15 @@ const LineCase kLines[] = {
      2,
      kDeepDos + "\\EE\\EE.WPG: its folder " + kDeepDos +
          "\\EE is 68 characters long, longer than DOS paths go (67)\n"},
+    {"CutToDosLength",
+     {{"C:\\PICS\\" + std::string(90, 'A')}},
+     kNotFound,
+     2,
+     "C:\\PICS\\" + std::string(71, 'A') +
+         ": no entry of C:\\PICS (host folder {root}/PICS) matches " + std::string(71, 'A') +
+         kDefaultDirNote +
+         "AAAAAAAA.wpg either (the specification was 98 characters long, cut to the 79 of a DOS "
+         "path)\n"},
     {"UnmappedDrive",
      {{"X:\\PICS"}},
      kBannerText + "Dos error #15.\n",
