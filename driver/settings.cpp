@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/dos/drives.h"
@@ -163,6 +164,16 @@ bool TakeDisplay(const char* value, Settings& s) {
   return FindAdapter(s.Display.c_str(), adapter);
 }
 
+// After GLIMRO_DISPLAY, which complete rendering's own screen replaces.
+bool TakeRender(const char* value, Settings& s) {
+  const std::string v = value ? value : "classic";
+  s.Complete = v == "complete";
+  if (s.Complete && std::getenv("GLIMRO_DISPLAY")) {
+    std::fputs("GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n", stderr);
+  }
+  return v == "classic" || v == "complete";
+}
+
 bool TakeSnapshots(const char* value, Settings& s) {
   if (!value) return true;
   s.Snapshots = value;
@@ -207,6 +218,12 @@ const SettingRow Rows[] = {
      VideoDefault, TakeVideo},
     {"GLIMRO_DISPLAY", "The emulated adapter", [] { return AdapterNames(", ", " or "); },
      [] { return std::string(AdapterName(Adapter::Vga)); }, TakeDisplay},
+    {"GLIMRO_RENDER",
+     "How pictures are drawn: classic, as the PC program drew them, or complete, every record "
+     "as its writer meant it on a 640 x 480 screen of square pixels and 256 colours (then "
+     "GLIMRO_DISPLAY is ignored, and /M and /P have no effect)",
+     [] { return std::string("classic or complete"); }, [] { return std::string("classic"); },
+     TakeRender},
     {"GLIMRO_SNAPSHOTS",
      "The screen saved as 0001.png, 0002.png, ... at the start of every wait of the show",
      [] { return std::string("a folder that exists or can be made"); },
