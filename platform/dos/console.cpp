@@ -3,6 +3,7 @@
 // the same text also goes to the text screen, which the window shows while graphics mode
 // is off, with a blinking cursor; its keys are the window's and the bytes that come on
 // standard input, whose end is not the end of input: only closing the window is.
+// Standard error carries only what the host side adds to the console text.
 #include "platform/dos/console.h"
 
 #include "platform/dos/drives.h"
@@ -181,5 +182,18 @@ void RefreshConsole() {
 }
 
 std::string ConsoleReadLine() {
-  return ConsoleInWindow() ? WindowReadLine() : InputReadLine();
+  std::string line;
+  ConsoleReadLineOrEnd(line);
+  return line;
+}
+
+bool ConsoleReadLineOrEnd(std::string& line) {
+  if (!ConsoleInWindow()) return InputReadLine(line);
+  line = WindowReadLine();  // the window's input has no end: closing it ends the run
+  return true;
+}
+
+void ErrorWriteLine(const std::string& text) {
+  std::string line = text + "\n";
+  WriteAll(2, line.data(), line.size());
 }

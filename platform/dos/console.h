@@ -9,7 +9,11 @@ struct VideoBackend;
 
 void ConsoleWrite(const std::string& text);      // no line end
 void ConsoleWriteLine(const std::string& text);  // LF after it
+void ErrorWriteLine(const std::string& text);    // on standard error, LF after it
 std::string ConsoleReadLine();                   // at most 79 characters; empty at the end
+// The same line; false when standard input (or a terminal's Ctrl-D) ended it before
+// anything of it was typed, which an empty line (Enter alone) is not.
+bool ConsoleReadLineOrEnd(std::string& line);
 
 // The console in a window from here on: what is written to the console goes to text as
 // well (cleared first), which backend shows on view while graphics mode is off; the text
