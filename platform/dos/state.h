@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/dos/drives.h"
 #include "platform/dos/exit.h"
 #include "platform/dos/keyboard.h"
 
@@ -46,9 +48,25 @@ int64_t MonotonicNs();
 
 // ---- Keyboard. ----
 extern const KeySource InputKeys;  // standard input, the source when nothing replaces it
+// The text phases with the console in a window: its keys and standard input's; and the key
+// script's tokens with the window's keys dropped.
+extern const KeySource ConsoleKeys;
+extern const KeySource ScriptedConsoleKeys;
 const KeySource& KeysInForce();
 bool TakeTypedKey(uint8_t& code);  // the next key waiting, if one is
+bool PeekTypedKey(uint8_t& code);  // the same, left waiting
 void ForgetInputEnd();             // standard input is read again (a new key script)
+void TypeScriptToken();            // types the key script's next token, if one is left
+bool ScriptUsedUp();
+// The console's window shows the text phase (true) or not: its keys come in or not.
+void SetKeyConsole(bool shown);
+// A line typed on standard input (the console not in a window); false when the input ended
+// before anything of it was typed.
+bool InputReadLine(std::string& line);
+// Draws the console's text screen again when it changed or the cursor blinks, and takes
+// the window's events; nothing unless the console's window shows the text phase. A window
+// closed then ends the program as a wait with no more keys does.
+void RefreshConsole();
 
 // ---- Names and listings. ----
 // One entry of a host directory as DOS sees it.
@@ -58,6 +76,14 @@ struct DirEntry {
   uint8_t Attr = 0;
   std::string Path;  // the host path it leads to (a link's target, resolved)
 };
+// A host folder's listing, shared by every lookup while the folder stays unchanged.
+struct Listing {
+  std::vector<DirEntry> Entries;                    // in listing order
+  std::vector<HostId> Ids;                          // what each entry leads to
+  std::unordered_map<std::string, size_t> ByShort;  // 8.3 name -> entry
+  std::unordered_map<std::string, size_t> ByHost;   // host name upper-cased -> first entry
+};
+using ListingRef = std::shared_ptr<const Listing>;
 std::string UpperAscii(const std::string& s);
 bool IsShortName(const std::string& name);
 // Gives every entry its 8.3 name; entries are in listing order.
@@ -72,10 +98,15 @@ bool HasWildcards(const std::string& s);
 bool InsideFolder(const std::string& root, const std::string& path);
 // Lists a host folder of the drive whose host folder is root: regular files and
 // directories, links that stay inside root, in byte order of the host names, without "."
-// and "..". Returns a DOS code.
-int ListDirectory(const std::string& root, const std::string& dir, std::vector<DirEntry>& entries);
+// and "..". Returns a DOS code: 5 also for a folder that can be listed but not searched.
+// The listing is read again only when one stat shows the folder changed (modification
+// time to the nanosecond, size, inode), or when it was read within 2 seconds of its last
+// change.
+int ListDirectory(const std::string& root, const std::string& dir, ListingRef& listing);
 // The entry a path component names: its 8.3 name, else its host name without case.
-const DirEntry* FindEntry(const std::vector<DirEntry>& entries, const std::string& component);
+const DirEntry* FindEntry(const Listing& listing, const std::string& component);
+// Host folders read so far in the run (a kept listing handed out again is not a read).
+uint64_t DirectoryReads();
 
 // ---- Paths. ----
 // A DOS path taken apart: the drive and the components below its root, "." and ".."
@@ -94,6 +125,7 @@ struct Resolved {
   std::string Parent;  // host folder of the last component (codes 0 and 2)
   std::string Last;    // the last component as written
   uint8_t Attr = 0;
+  HostId Id;  // what Host is (code 0)
 };
 // 0 found, 2 the last component is missing, 3 a folder on the way is missing or no
 // folder, 5 a folder on the way cannot be read, 15 the drive is not mapped.
