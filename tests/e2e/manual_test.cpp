@@ -83,8 +83,7 @@ std::string Differences(const std::set<std::string>& help, const std::set<std::s
   for (const std::string& n : page)
     if (!help.count(n)) onlyPage.insert(n);
   if (onlyHelp.empty() && onlyPage.empty()) return "";
-  return "only in --help: [" + Joined(onlyHelp) + "], only in the page: [" + Joined(onlyPage) +
-         "]";
+  return "only in --help: [" + Joined(onlyHelp) + "], only in the page: [" + Joined(onlyPage) + "]";
 }
 
 TEST(Manual, NamesAreFoundAsTheyAreWritten) {
