@@ -2,6 +2,11 @@
 // marked or not, closed; then the next file, walking into subdirectories with /S. Also the
 // timed wait and the key flush that the loop and the marked list use.
 #include "driver/run.h"
+#include "platform/dos/codes.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/files.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/search.h"
 #include "platform/video/headless/snapshot.h"
 
 namespace {
