@@ -7,7 +7,7 @@
 #include "platform/dos/files.h"
 #include "platform/dos/keyboard.h"
 #include "platform/dos/search.h"
-#include "platform/video/headless/snapshot.h"
+#include "platform/video/png.h"
 
 namespace {
 
