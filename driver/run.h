@@ -26,6 +26,7 @@ struct Run : Session {
 
   GraphState graph;
   bool GraphicsActive = false;
+  RenderMode Render = RenderMode::Classic;  // GLIMRO_RENDER
 
   uint8_t LastKey = 0;
   bool AnyMarked = false;
@@ -36,6 +37,9 @@ struct Run : Session {
 
   ExitProc PreviousHook = nullptr;
 };
+
+// The screen of complete rendering in the show.
+constexpr int ShowSvgaWidth = 640, ShowSvgaHeight = 480;
 
 // The program's one Run, which ExitHook reaches.
 extern Run TheRun;
