@@ -250,11 +250,11 @@ bool DosFormOfHostPath(const std::string& host, std::string& dos) {
   SplitInto(path.substr(drive->Host == "/" ? 0 : drive->Host.size()), below);
   std::string folder = drive->Host;
   std::string out = std::string(1, drive->Letter) + ":";
-  std::vector<DirEntry> entries;
+  ListingRef listing;
   for (size_t i = 0; i < below.size(); ++i) {
-    if (ListDirectory(drive->Host, folder, entries) != DosOk) return false;
+    if (ListDirectory(drive->Host, folder, listing) != DosOk) return false;
     const DirEntry* found = nullptr;
-    for (const DirEntry& e : entries) {
+    for (const DirEntry& e : listing->Entries) {
       if (e.Host == below[i]) found = &e;
     }
     if (!found || (i + 1 < below.size() && !(found->Attr & AttrDirectory))) return false;

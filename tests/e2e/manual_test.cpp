@@ -96,8 +96,6 @@ TEST(Manual, NamesAreFoundAsTheyAreWritten) {
 }
 
 TEST(Manual, GlimroPageNamesWhatItsHelpNames) {
-  GTEST_SKIP() << "glimro --help does not print a help text yet: it comes with the Linux help "
-                  "of the command line; remove this skip when it has landed";
   TempTree tree;
   const Outcome o = RunGlimro(tree, {.Args = {"--help"}});
   ASSERT_EQ(o.Code, 0) << o.Out << o.Err;

@@ -299,6 +299,14 @@ TEST(Program, HostPathUnderADriveIsTakenInDosForm) {
   EXPECT_EQ(o.Out,
             std::string(kBanner) + Listed({"C:\\CLIPAR~1\\ANIMAL~1\\DRAWNI~1\\CATONA~1.WPG"}));
   EXPECT_EQ(o.Code, 0) << o.Err;
+
+  // A DOS form still longer than DOS paths go: its folder is too deep to be reached.
+  std::string deep;
+  for (int i = 0; i < 8; ++i) deep += "folder number " + std::to_string(i) + "/";
+  tree.File(deep + "cat.wpg", Picture());
+  const Outcome far = RunGlimro(tree, {{tree.Host(deep + "cat.wpg")}, {{"GLIMRO_KEYS", "M,n"}}});
+  EXPECT_EQ(far.Out, std::string(kBanner) + "File/Path not found.\n");
+  EXPECT_EQ(far.Code, 2);
 }
 
 // As an unprivileged user: a file that cannot be read is passed over without a message,
