@@ -12,7 +12,9 @@ void UseBuffer(Session& session, uint8_t* block, uint16_t size) {
 }
 
 void UseComplete(Session& session) {
-  if (!session.complete) session.complete = std::make_unique<CompleteStore>();
+  // Not cleared: the complete handlers write what they read of it first, so the pages a
+  // picture never reaches are never touched.
+  if (!session.complete) session.complete.reset(new CompleteStore);
 }
 
 void TakeAspect(Session& session, const GraphState& g) {

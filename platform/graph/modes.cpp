@@ -2,6 +2,7 @@
 // modes, the choice of back end, and the error codes with their messages.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -49,12 +50,14 @@ constexpr bool ModesInOrder() {
 static_assert(ModesInOrder(), "one mode per Adapter, in its order, within the kit's limits");
 
 // The screen's pixel storage, taken the first time and kept while it is large enough, so
-// a run allocates it once, before any drawing pass.
-void TakeStorage(Screen& s, size_t bytes) {
-  if (s.Capacity >= bytes) return;
-  s.Storage.reset(new uint8_t[bytes]);
+// a run allocates it once, before any drawing pass. True when it is new, and so all zero.
+bool TakeStorage(Screen& s, size_t bytes) {
+  if (s.Capacity >= bytes) return false;
+  s.Storage.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+  if (!s.Storage) std::abort();  // no memory for the screen: the run cannot go on
   s.Pixels = s.Storage.get();
   s.Capacity = bytes;
+  return true;
 }
 
 int Fail(GraphState& g, int code) {
@@ -145,8 +148,8 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
   const bool svga = g.screen.Adapter == Adapter::Svga;
   const int width = svga ? g.SvgaWidth : m.Width;
   const int height = svga ? g.SvgaHeight : m.Height;
-  TakeStorage(g.screen, svga ? size_t(width) * size_t(height)
-                             : size_t{MaxScreenWidth} * MaxScreenHeight);
+  const bool fresh = TakeStorage(
+      g.screen, svga ? size_t(width) * size_t(height) : size_t{MaxScreenWidth} * MaxScreenHeight);
   g.screen.Width = width;
   g.screen.Height = height;
   g.MaxX = width - 1;
@@ -155,9 +158,10 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
   g.screen.PaletteSize = m.MaxColour + 1;
   g.AspectX = m.AspectX;
   g.AspectY = 10000;
-  // The mode's pixels only: the rest of the storage is never shown or read, and clearing it
-  // would touch pages that a smaller mode never uses.
-  std::memset(g.screen.Pixels, 0, static_cast<size_t>(width) * height);
+  // New storage is zero from calloc and is left untouched here: ClearDevice clears the
+  // mode's pixels at each pass, and the rest of the storage stays zero. Storage used before
+  // is cleared whole.
+  if (!fresh) std::memset(g.screen.Pixels, 0, g.screen.Capacity);
   if (svga) StartOutlineFonts(g);  // without it, outline text draws nothing
   GraphDefaults(g);
   if (!g.Backend->Open(g.screen)) {

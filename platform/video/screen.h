@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,11 @@ constexpr size_t AdapterCount = static_cast<size_t>(Adapter::Herc) + 1;  // the 
 // with every edge between two screen pixels mixed over one output pixel.
 enum class ScaleRule : uint8_t { Integer, Fit, Sharp };
 
+// Gives the screen's storage, taken by calloc, back.
+struct FreePixels {
+  void operator()(uint8_t* p) const { std::free(p); }
+};
+
 // Lives for the run; the kit resets its contents at InitGraph and GraphDefaults.
 struct Screen {
   int Width = 640;                     // pixels across
@@ -32,10 +38,11 @@ struct Screen {
   ::Adapter Adapter = ::Adapter::Vga;  // the emulated adapter
   ScaleRule Scale = ScaleRule::Sharp;  // how a window shows it
   // Row-major, Width per row: Capacity bytes in Storage, taken once when graphics mode is
-  // first entered (the largest classic screen, or the Svga screen at its size).
+  // first entered (the largest classic screen, or the Svga screen at its size), zero-filled
+  // by calloc, so the pages a smaller mode never uses are never touched.
   uint8_t* Pixels = nullptr;
   size_t Capacity = 0;
-  std::unique_ptr<uint8_t[]> Storage;
+  std::unique_ptr<uint8_t, FreePixels> Storage;
   uint8_t Palette[256][3] = {};  // 8-bit RGB shown for each index
   int PaletteSize = 16;          // entries the mode shows: 2, 16 or 256
   char Title[128] = {};          // window title (the file shown)

@@ -2,6 +2,7 @@
 // the 8 x 16 console font generated at build time.
 #include "platform/video/text.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "textfont.h"
@@ -63,7 +64,8 @@ void WriteText(TextScreen& t, const char* bytes, size_t count) {
 void TakeTextStorage(Screen& s) {
   const size_t bytes = size_t{TextScreenWidth} * TextScreenHeight;
   if (s.Capacity >= bytes) return;
-  s.Storage.reset(new uint8_t[bytes]);
+  s.Storage.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+  if (!s.Storage) std::abort();  // no memory for the text screen: the run cannot go on
   s.Pixels = s.Storage.get();
   s.Capacity = bytes;
 }
