@@ -3,6 +3,7 @@
 #   window.png        the show in its window (a private Xvfb display, 640 x 480)
 #   cga.png, ega.png, herc.png   the same picture on the other adapters, at monitor proportions
 #   samples.png       every sample picture, rendered with wpg2png
+#   web.png           the page in headless Chromium, as the browser test leaves it
 # Usage: docs/make.sh [BUILD_DIR]   (default: build; glimro and wpg2png must be built)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,4 +52,7 @@ pngs=()
 for s in "${samples[@]}"; do pngs+=("$WORK/grid/${s%.WPG}.png"); done
 montage "${pngs[@]}" -tile 3x -geometry 320x240+4+4 -background '#333333' -depth 8 -strip "$DOCS/samples.png"
 
-echo "docs: window.png cga.png ega.png herc.png samples.png remade in $DOCS"
+"$ROOT/scripts/test.d/web" "$BUILD" >/dev/null || { echo "docs: the browser test failed" >&2; exit 1; }
+convert "$ROOT/build-web-work/web.png" -strip "$DOCS/web.png"
+
+echo "docs: window.png cga.png ega.png herc.png samples.png web.png remade in $DOCS"

@@ -362,6 +362,7 @@ def main():
 
     if args.screenshot:
         def screenshot():
+            d.set_window_size(1280, 960)
             page.open("url=samples/ALLTYPES.WPG")
             page.wait_screen(1)
             d.save_screenshot(args.screenshot)
