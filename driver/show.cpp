@@ -29,7 +29,8 @@ void TakeKey(ShowRun& run) {
   FlushKeys();
 }
 
-void DrawingPass(ShowRun& run, const std::string& fileName, const char* caption, int captionLength) {
+void DrawingPass(ShowRun& run, const std::string& fileName, const char* caption,
+                 int captionLength) {
   GraphState& g = run.graph;
   GraphDefaults(g);
   ClearDevice(g);

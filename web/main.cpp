@@ -158,10 +158,14 @@ bool DrawForSave(ShowRun& run, const WebPicture& p) {
     GraphDefaults(run.graph);
     ClearDevice(run.graph);
     run.frame.HasBitmap = false;
-    Pass pass{run.reader, run.frame,
-              run.palette, run.graph,
-              run.store,  run.options.MonoBitmaps,
-              run.options.LoadPalette, NoKey};
+    Pass pass{run.reader,
+              run.frame,
+              run.palette,
+              run.graph,
+              run.store,
+              run.options.MonoBitmaps,
+              run.options.LoadPalette,
+              NoKey};
     const std::string caption = Caption(p.Name);
     drawn = DrawPicture(pass, caption.c_str(), static_cast<int>(caption.size()));
   }

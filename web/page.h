@@ -19,8 +19,8 @@ uint32_t PageFileSize(int i);
 void PageFileBytes(int i, uint8_t* bytes);
 int PageOptionValue(PageOption option);
 void PageAdapterName(char* name, size_t size);  // vga, mcga, ega, cga or herc
-int PageNextKey();                       // the next PC key code typed, else -1
-bool PageSaveWanted();                   // every picture of the list wanted as a PNG
+int PageNextKey();                              // the next PC key code typed, else -1
+bool PageSaveWanted();                          // every picture of the list wanted as a PNG
 
 // The screen on the canvas, through its palette.
 void PagePresent(const Screen& s);
