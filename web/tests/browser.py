@@ -349,6 +349,27 @@ def main():
         assert listed == want, listed
     r.check("a folder through the chooser is shown in the walk's order", folder_order)
 
+    def scaling():
+        # The area each rule gives on this stage, as the window's rules give it.
+        W, H = page.js("const s = document.getElementById('stage'); return [s.clientWidth, s.clientHeight]")
+        fit = (min(W, H * 4 // 3), min(W, H * 4 // 3) * 3 // 4)
+        for adapter, rule, screen, base in [("cga", "1", (640, 200), (640, 480)),
+                                            ("vga", "integer", (640, 480), (640, 480)),
+                                            ("herc", "integer", (720, 348), (720, 540)),
+                                            ("cga", "fit", (640, 200), (640, 480)),
+                                            ("ega", "sharp", (640, 350), (640, 480))]:
+            page.open("url=samples/SHAPES.WPG&adapter=%s&scale=%s" % (adapter, rule))
+            page.wait_screen(1)
+            k = min(W // base[0], H // base[1])
+            want = screen if rule == "1" else (k * base[0], k * base[1]) if rule == "integer" and k else fit
+            shown = "view" if rule == "sharp" else "screen"
+            got = page.js("""const r = document.getElementById(arguments[0]).getBoundingClientRect();
+                             const s = document.getElementById('stage').getBoundingClientRect();
+                             return [r.width, r.height, r.left - s.left, r.top - s.top]""", shown)
+            centred = ((W - want[0]) / 2, (H - want[1]) / 2)
+            assert got == [want[0], want[1], *centred], (adapter, rule, got, want, centred)
+    r.check("scale=1, integer, fit and sharp fill the stage by the window's rules", scaling)
+
     def big_bitmap():
         page.open("scale=1")
         page.wait(lambda: page.js("return typeof Glimro === 'function'"), "the module")
