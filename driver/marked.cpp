@@ -1,5 +1,6 @@
-// MarkFile and the list of marked files after the show: the names are listed, written to
-// a printer or a file when the user asks, and MarkFile is erased.
+// The marks appended to MarkFile during the show, and the list of marked files after it:
+// the names are listed, written to a printer or a file when the user asks, and MarkFile is
+// erased.
 #include "driver/run.h"
 
 namespace {
@@ -26,7 +27,7 @@ void PrintList() {
 
 }  // namespace
 
-void MarkFile(Run& run, const std::string& name) {
+void AppendMark(Run& run, const std::string& name) {
   if (!run.AnyMarked) {
     CreateText(MarkFileName, run.MarkFile);
     run.AnyMarked = true;

@@ -9,10 +9,9 @@
 #include "driver/select.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
-#include "wpg/pass.h"
+#include "wpg/session.h"
 
 constexpr uint8_t EscKey = 27;
-constexpr uint16_t FullBufferSize = 40000;
 constexpr const char* MarkFileName = "MARKED$$.$$$";
 
 struct ShowRun;
@@ -30,15 +29,12 @@ struct ShowFiles {
   void (*Shown)(ShowRun& run);  // the screen was presented for a wait, before its keys
 };
 
-// What the viewing loop needs of a run. Lives for the run; large (the kit's screen and the
-// handlers' storage): static or heap.
-struct ShowRun {
+// What the viewing loop needs of a run: the drawing session (reader, frame, palette,
+// handler store) and the show's own state around it. Lives for the run; large (the kit's
+// screen and the handlers' storage): static or heap.
+struct ShowRun : Session {
   Options options;  // filled once at start-up, then passed const
   GraphState graph;
-  HandlerStore store;
-  Reader reader;
-  PictureFrame frame;
-  Palette palette;
   uint8_t LastKey = 0;
   const ShowFiles* Files = nullptr;
 };
@@ -85,13 +81,11 @@ void TimedWait(ShowRun& run);
 void WriteShowSnapshot(Run& run);
 // Takes every waiting key and drops it.
 void FlushKeys();
-// True when the buffer holds at least 16 bytes equal to the WPG file header.
-bool HasWpgHeader(const Reader& reader);
 
 // The list of marked files after the show: listed, printed on request, MarkFile erased.
 void ShowMarkedList(Run& run);
 // Appends CurrentDir + "\" + name to MarkFile, creating it at the first mark of the run.
-void MarkFile(Run& run, const std::string& name);
+void AppendMark(Run& run, const std::string& name);
 // Enters graphics mode for the run (GraphAbort when it fails), selects the Triplex font
 // (a console line when it cannot), and takes the mode's aspect ratio.
 void EnterGraphics(Run& run);

@@ -1,5 +1,5 @@
 // The show's files as the program has them: the selection's search and walk over the DOS
-// drives, MarkFile (MARKED$$.$$$) for the marks and a snapshot at every wait.
+// drives, AppendMark (MARKED$$.$$$) for the marks and a snapshot at every wait.
 #include "driver/run.h"
 #include "platform/video/headless/snapshot.h"
 
@@ -39,7 +39,7 @@ void NextFound(ShowRun& show) {
 }
 
 void MarkFound(ShowRun& run, const std::string& name) {
-  MarkFile(ProgramRun(run), name);
+  AppendMark(ProgramRun(run), name);
 }
 
 void SnapshotAtWait(ShowRun& run) {

@@ -1,8 +1,6 @@
 // The viewing loop: each file of the run's list opened, its header checked, drawn once or
 // more, marked or not, closed; then the next file. Also the timed wait and the key flush
 // that the loop and the marked list use. Where the files come from is not its business.
-#include <cstring>
-
 #include "driver/run.h"
 
 namespace {
@@ -29,22 +27,11 @@ void TakeKey(ShowRun& run) {
   FlushKeys();
 }
 
-void DrawingPass(ShowRun& run, const std::string& fileName, const char* caption,
-                 int captionLength) {
+void DrawingPass(ShowRun& run, const std::string& fileName, const PassOptions& options) {
   GraphState& g = run.graph;
-  GraphDefaults(g);
-  ClearDevice(g);
   DisableBlink();
   run.LastKey = 0;
-  Pass pass{run.reader,
-            run.frame,
-            run.palette,
-            g,
-            run.store,
-            run.options.MonoBitmaps,
-            run.options.LoadPalette,
-            KeyWaiting};
-  if (DrawPicture(pass, caption, captionLength)) {
+  if (DrawPass(run, g, options)) {
     TimedWait(run);
     TakeKey(run);
     ClearDevice(g);
@@ -62,15 +49,12 @@ void ShowFile(ShowRun& run) {
   GraphState& g = run.graph;
   const Options& o = run.options;
   if (KeyWaiting()) run.LastKey = GetKey();
-  run.frame.HasBitmap = false;
 
   ByteFile file;
   std::string fileName, path;
   if (!run.Files->Open(run, file, fileName, path)) return;
   SetGraphTitle(g, path.c_str());
-  run.reader.File = &file;
-  StartBuffer(run.reader);
-  const bool notWpg = !HasWpgHeader(run.reader);
+  const bool notWpg = !StartFile(run, file);
 
   if (notWpg) {
     if (o.ShowWarnings) {
@@ -84,27 +68,23 @@ void ShowFile(ShowRun& run) {
   } else {
     // Built before drawing: nothing is allocated while the picture is drawn.
     const std::string caption = "File: " + path + " Press a key for next, " + "ESC to exit.";
+    const PassOptions options{.MonoBitmaps = o.MonoBitmaps,
+                              .LoadPalette = o.LoadPalette,
+                              .KeyWaiting = KeyWaiting,
+                              .Caption = caption};
     do {
-      DrawingPass(run, fileName, caption.c_str(), static_cast<int>(caption.size()));
+      DrawingPass(run, fileName, options);
     } while (IsRedraw(run.LastKey));
     if (Upper(run.LastKey) == 'M') run.Files->Mark(run, fileName);
   }
 
-  CloseByteFile(file);
-  run.reader.File = nullptr;
+  EndFile(run);
   GraphDefaults(g);
   DisableBlink();
   if (!o.ShowWarnings) OutTextXY(g, 0, 0, "Please wait.", 12);
 }
 
 }  // namespace
-
-bool HasWpgHeader(const Reader& r) {
-  static constexpr uint8_t WpgHeader[16] = {0xFF, 'W',  'P', 'C', 16, 0, 0, 0,
-                                            1,    0x16, 1,   0,   0,  0, 0, 0};
-  return r.BytesInBuffer >= sizeof WpgHeader &&
-         std::memcmp(r.FileBuffer, WpgHeader, sizeof WpgHeader) == 0;
-}
 
 void FlushKeys() {
   while (KeyWaiting()) GetKey();

@@ -81,16 +81,7 @@ std::string Caption(const std::string& name) {
 
 void GiveBuffer(ShowRun& run, std::unique_ptr<uint8_t[]>& buffer) {
   buffer = std::make_unique<uint8_t[]>(FullBufferSize);
-  std::memset(buffer.get(), 0, FullBufferSize);
-  run.reader.FileBuffer = buffer.get();
-  run.reader.BufferSize = FullBufferSize;
-}
-
-void TakeAspect(ShowRun& run) {
-  uint16_t ax = 0, ay = 0;
-  GetAspectRatio(run.graph, ax, ay);
-  run.frame.AspectX = ax;
-  run.frame.AspectY = ay;
+  UseBuffer(run, buffer.get(), FullBufferSize);
 }
 
 Adapter PageAdapter() {
@@ -125,7 +116,7 @@ void EnterPageGraphics(ShowRun& run, Adapter adapter) {
   int driver = 0, mode = 0;
   InitGraph(g, driver, mode, "");
   SetTextStyle(g, TriplexFont, HorizDir, 4);
-  TakeAspect(run);
+  TakeAspect(run, g);
 }
 
 void TakeList(WebRun& run, int count) {
@@ -142,35 +133,17 @@ void TakeList(WebRun& run, int count) {
   }
 }
 
-bool NoKey() {
-  return false;
-}
-
 // One picture drawn for its PNG as the show draws it, caption included; false when it is
 // not a WPG picture or its first record is not a Start record.
 bool DrawForSave(ShowRun& run, const WebPicture& p) {
   ByteFile file;
   OpenMemoryFile(p.Bytes.data(), p.Bytes.size(), file);
-  run.reader.File = &file;
-  StartBuffer(run.reader);
-  bool drawn = false;
-  if (HasWpgHeader(run.reader)) {
-    GraphDefaults(run.graph);
-    ClearDevice(run.graph);
-    run.frame.HasBitmap = false;
-    Pass pass{run.reader,
-              run.frame,
-              run.palette,
-              run.graph,
-              run.store,
-              run.options.MonoBitmaps,
-              run.options.LoadPalette,
-              NoKey};
-    const std::string caption = Caption(p.Name);
-    drawn = DrawPicture(pass, caption.c_str(), static_cast<int>(caption.size()));
-  }
-  CloseByteFile(file);
-  run.reader.File = nullptr;
+  const std::string caption = Caption(p.Name);
+  const PassOptions options{.MonoBitmaps = run.options.MonoBitmaps,
+                            .LoadPalette = run.options.LoadPalette,
+                            .Caption = caption};
+  const bool drawn = StartFile(run, file) && DrawPass(run, run.graph, options);
+  EndFile(run);
   return drawn;
 }
 
@@ -184,7 +157,7 @@ void ServePage() {
   if (!buffer) GiveBuffer(run, buffer);
   run.options = show.options;
   InitHeadlessGraph(run.graph, show.graph.screen.Display);
-  TakeAspect(run);
+  TakeAspect(run, run.graph);
   for (const WebPicture& p : show.Pictures) {
     if (DrawForSave(run, p)) PageSaved(p.Name.c_str(), run.graph.screen);
   }

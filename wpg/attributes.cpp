@@ -125,9 +125,10 @@ void SetFillAttributes(Pass& pass) {
   }
   // Two colours: solid and empty fills become a grey of the colour's brightness, every
   // other style is drawn inverted in the bright colour.
-  if (style <= 1)
+  if (style <= 1) {
     std::memcpy(pattern, GreyPatterns[GreyIndex(pass.palette, colour)], sizeof pattern);
-  else
+  } else {
     InvertPattern(FillPatterns[style], pattern);
+  }
   SetFillPattern(pass.graph, pattern, 1);
 }

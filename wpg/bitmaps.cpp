@@ -54,7 +54,8 @@ bool DepthSupported(uint16_t depth) {
 int ChooseColour(const BitmapDecoder& d, const Pass& pass, uint32_t v) {
   const int maxColour = GetMaxColor(pass.graph);
   if (v == d.ValueMask) return maxColour;
-  if (v > 0 && (pass.MonoBitmaps || (maxColour == 1 && d.BitmapDepth < 3))) return maxColour;
+  const bool oneColour = pass.options.MonoBitmaps || (maxColour == 1 && d.BitmapDepth < 3);
+  if (v > 0 && oneColour) return maxColour;
   if (!d.TooFewColours) return static_cast<int>(v);
   const uint8_t* rgb = pass.palette.CurrentPalette[v];
   if (30 * rgb[0] + 59 * rgb[1] + 11 * rgb[2] > 12800) return maxColour;
@@ -63,10 +64,12 @@ int ChooseColour(const BitmapDecoder& d, const Pass& pass, uint32_t v) {
 
 bool OutsideIsClear(const BitmapDecoder& d, const GraphState& g) {
   for (int y = TopRow; y <= d.MaxY; ++y) {
-    for (int x = 0; x < d.ColumnLeft; ++x)
+    for (int x = 0; x < d.ColumnLeft; ++x) {
       if (GetPixel(g, x, y) != 0) return false;
-    for (int x = d.ColumnRight + 1; x <= d.MaxX; ++x)
+    }
+    for (int x = d.ColumnRight + 1; x <= d.MaxX; ++x) {
       if (GetPixel(g, x, y) != 0) return false;
+    }
   }
   return true;
 }
@@ -96,8 +99,9 @@ void ScrollStep(BitmapDecoder& d, Pass& pass) {
   }
   int clearFrom = d.MaxY - band + 1;
   if (clearFrom < TopRow) clearFrom = TopRow;
-  for (int y = clearFrom; y <= d.MaxY; ++y)
+  for (int y = clearFrom; y <= d.MaxY; ++y) {
     for (int x = left; x <= right; ++x) PutPixel(g, x, y, 0);
+  }
   d.BitmapY -= band;
 }
 
@@ -152,8 +156,9 @@ void SetUp(BitmapDecoder& d, const Pass& pass) {
   d.ColumnLeft = d.RowStartX;
   d.ColumnRight = lastX < d.MaxX ? lastX : d.MaxX;
   d.ValueMask = static_cast<uint8_t>((1u << d.BitmapDepth) - 1);
-  for (uint32_t v = 0; v <= d.ValueMask; ++v)
+  for (uint32_t v = 0; v <= d.ValueMask; ++v) {
     d.Colour[v] = static_cast<int16_t>(ChooseColour(d, pass, v));
+  }
   // The kit packs images tightly enough for both; the checks keep the buffer safe anyway.
   const uint32_t room = sizeof pass.store.ImageBuffer;
   d.BandFits = ImageSize(g, 0, 0, d.MaxX, d.ScrollBand) <= room;
@@ -197,8 +202,8 @@ void DrawBitmap(Pass& pass) {
   SetUp(d, pass);
   for (;;) {
     DecodeOpcode(d, pass);
-    if (pass.KeyWaiting && pass.KeyWaiting()) break;  // the key stays for the viewing loop
+    if (KeyIsWaiting(pass)) break;  // the key stays for the viewing loop
     if (d.RowNumber > d.BitmapHeight) break;
-    if (r.ReadPos > r.BytesInBuffer) break;
+    if (PastData(r)) break;
   }
 }

@@ -6,12 +6,10 @@
 #include <cmath>
 
 #include "wpg/pass.h"
+#include "wpg/records.h"
 
 namespace {
 
-constexpr uint8_t BitmapRecord = 11;
-constexpr uint8_t EndRecord = 16;
-constexpr uint8_t ExtBitmapRecord = 20;
 constexpr uint16_t FirstAfterStart = 24;  // the record after the usual 8-byte Start record
 constexpr uint32_t ScanLimit = 10000;     // headers beyond this offset are not looked at
 constexpr int Margin = 10;
@@ -57,11 +55,14 @@ void ScanForBitmap(Pass& pass, uint32_t pos) {
     if (!PeekHeader(r, pos, type, length)) return;
     r.RecordType = type;
     r.RecordLength = length;
-    if (type == BitmapRecord || type == ExtBitmapRecord)
+    const bool bitmap =
+        type == TypeByte(RecordKind::Bitmap) || type == TypeByte(RecordKind::ExtBitmap);
+    if (bitmap) {
       pass.frame.HasBitmap = true;
-    else
+    } else {
       pos += length;  // at most 40006 + 2^31 - 1: no wrap in 32 bits
-    if (type == BitmapRecord || type == EndRecord || type == ExtBitmapRecord) return;
+    }
+    if (bitmap || type == TypeByte(RecordKind::End)) return;
     if (pos > ScanLimit || pos > r.BytesInBuffer) return;
   }
 }
@@ -96,16 +97,20 @@ void StartPicture(Pass& pass) {
 
   // The look-ahead starts where the Start record's data ended, whatever its length said.
   if (!r.BufferRefilled) ScanForBitmap(pass, r.ReadPos);
-  if (!f.HasBitmap)
-    Bar(pass.graph, f.OriginX - 1, f.OriginY - 1, f.OriginX + f.PixelWidth + 1,
-        f.OriginY + f.PixelHeight + 1);
+  if (!f.HasBitmap) PaintPictureArea(pass);
   if (r.BufferRefilled || r.BufferSize <= FirstAfterStart) {
     // A block too small to hold the Start record: reach offset 24 as reading would.
     RewindBuffer(r);
-    SkipBytes(r, FirstAfterStart - 16);
+    SkipBytes(r, FirstAfterStart - FirstRecord);
   } else {
     r.ReadPos = FirstAfterStart;
   }
+}
+
+void PaintPictureArea(Pass& pass) {
+  const PictureFrame& f = pass.frame;
+  Bar(pass.graph, f.OriginX - 1, f.OriginY - 1, f.OriginX + f.PixelWidth + 1,
+      f.OriginY + f.PixelHeight + 1);
 }
 
 void MapPoint(const PictureFrame& frame, uint16_t x, uint16_t y, uint16_t& px, uint16_t& py) {

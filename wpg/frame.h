@@ -19,5 +19,8 @@ struct PictureFrame {
 };
 
 void StartPicture(Pass& pass);
+// A bar in the fill in force over the picture's area and one pixel around it: the
+// background that StartPicture and each background colour paint.
+void PaintPictureArea(Pass& pass);
 void MapPoint(const PictureFrame& frame, uint16_t x, uint16_t y, uint16_t& px, uint16_t& py);
 void ReadPoint(Pass& pass);

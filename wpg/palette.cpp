@@ -99,8 +99,9 @@ constexpr int TwoColours = 1;           // GetMaxColor of a two-colour screen
 }  // namespace
 
 void ResetPalette(Palette& palette) {
-  for (uint32_t i = 0; i < PaletteEntries; ++i)
+  for (uint32_t i = 0; i < PaletteEntries; ++i) {
     for (int c = 0; c < 3; ++c) palette.CurrentPalette[i][c] = DefaultPalette[i][c];
+  }
 }
 
 int GreyIndex(const Palette& palette, uint8_t colour) {
@@ -124,8 +125,9 @@ void LoadColourMap(Pass& pass) {
     e[0] = red;
     e[1] = green;
     e[2] = blue;
-    if (pass.LoadPalette)
+    if (pass.options.LoadPalette) {
       SetRGBPalette(pass.graph, static_cast<int>(i), red >> 2, green >> 2, blue >> 2);
+    }
   }
 }
 
@@ -142,12 +144,12 @@ void PaintBackground(Pass& pass) {
       ReadWord(r);
       uint8_t c = ReadByte(r);
       if (!f.HasBitmap) {
-        if (GetMaxColor(pass.graph) == TwoColours)
+        if (GetMaxColor(pass.graph) == TwoColours) {
           SetFillPattern(pass.graph, GreyPatterns[GreyIndex(pass.palette, c)], 1);
-        else
+        } else {
           SetFillStyle(pass.graph, SolidFill, c);
-        Bar(pass.graph, f.OriginX - 1, f.OriginY - 1, f.OriginX + f.PixelWidth + 1,
-            f.OriginY + f.PixelHeight + 1);
+        }
+        PaintPictureArea(pass);
       }
       ReadByte(r);
       count += 5;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/graph/graph.h"
 #include "wpg/frame.h"
@@ -15,16 +16,28 @@ struct HandlerStore {
   uint8_t ImageBuffer[5000];                  // the bitmap row and band copies
 };
 
+// What a drawing pass is asked for besides the picture; named fields, so that callers
+// write PassOptions{.MonoBitmaps = m, .LoadPalette = p} and cannot swap the two.
+struct PassOptions {
+  bool MonoBitmaps = false;        // /M: bitmap pixels in one colour
+  bool LoadPalette = false;        // /P: colour maps also go to the display's palette
+  bool (*KeyWaiting)() = nullptr;  // polled between records and bitmap opcodes; null: never
+  std::string_view Caption = {};   // drawn where the text position is, first; empty: none
+};
+
 struct Pass {
   Reader& reader;
   PictureFrame& frame;
   Palette& palette;
   GraphState& graph;
   HandlerStore& store;
-  bool MonoBitmaps = false;  // /M: bitmap pixels in one colour
-  bool LoadPalette = false;  // /P: colour maps also go to the display's palette
-  bool (*KeyWaiting)() = nullptr;  // polled between records and bitmap opcodes
+  const PassOptions& options;
 };
+
+// The pass's key source says a key is waiting (never when it has none).
+inline bool KeyIsWaiting(const Pass& pass) {
+  return pass.options.KeyWaiting && pass.options.KeyWaiting();
+}
 
 // Routes one record to its handler, or skips it by its length.
 void DispatchRecord(Pass& pass, uint8_t type);
@@ -34,4 +47,4 @@ void SkipRecord(Pass& pass);
 // when it is a Start record the caption (when given), StartPicture, the palette reset and
 // the record loop until the End record, the end of the data or a waiting key.
 // Returns false when the first record is not a Start record.
-bool DrawPicture(Pass& pass, const char* caption, int captionLength);
+bool DrawPicture(Pass& pass);

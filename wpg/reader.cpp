@@ -4,9 +4,9 @@
 // layer, which reports input/output errors itself.
 #include "wpg/reader.h"
 
-namespace {
+#include "wpg/records.h"
 
-constexpr uint16_t FirstRecord = 16;  // the offset after the 16-byte file header
+namespace {
 
 // One byte of the file at offset, without touching FileBuffer: whether a block read
 // starting before it would reach it. Leaves the file position wherever it ends.
@@ -86,10 +86,11 @@ void SkipBytes(Reader& r, uint32_t count) {
   uint32_t lo = 0, hi = refills;
   while (lo < hi) {
     uint32_t mid = lo + (hi - lo + 1) / 2;
-    if (ByteExists(file, start + static_cast<uint64_t>(mid) * size - 1))
+    if (ByteExists(file, start + static_cast<uint64_t>(mid) * size - 1)) {
       lo = mid;
-    else
+    } else {
       hi = mid - 1;
+    }
   }
   uint32_t full = lo;
 

@@ -31,9 +31,21 @@ void ReadRecordHeader(Reader& r);
 void SkipBytes(Reader& r, uint32_t count);
 
 // The bound is BufferSize, not BytesInBuffer: a read past the data returns what an earlier
-// fill left in the block, and the callers notice the end by ReadPos > BytesInBuffer.
+// fill left in the block, and the callers notice the end with PastData or AtFileEnd.
 inline uint8_t ReadByte(Reader& r) {
   uint8_t b = r.FileBuffer[r.ReadPos];
   if (++r.ReadPos >= r.BufferSize) RefillBuffer(r);
   return b;
+}
+
+// A byte beyond the data has been read: the last byte read was not the file's. A read that
+// ends exactly at BytesInBuffer is not past it.
+inline bool PastData(const Reader& r) {
+  return r.ReadPos > r.BytesInBuffer;
+}
+
+// The next byte would lie beyond the file: the block holds all that was left of it and
+// ReadPos has reached its end. Every later read returns bytes of earlier fills.
+inline bool AtFileEnd(const Reader& r) {
+  return r.ReadPos >= r.BytesInBuffer && r.BytesInBuffer < r.BufferSize;
 }

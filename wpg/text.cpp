@@ -16,7 +16,7 @@ namespace {
 constexpr uint8_t LineFeed = 10;
 constexpr uint8_t CarriageReturn = 13;
 constexpr uint8_t FirstVariableCode = 0xD1;  // 0xD1 to 0xFF carry their own length
-constexpr uint8_t ColorCodeType = 2;         // the type byte of a 0xD1 colour code
+constexpr uint8_t ColourCodeType = 2;        // the type byte of a 0xD1 colour code
 constexpr uint16_t ScaleLimitHigh = 400;
 constexpr uint16_t ScaleLimitLow = 25;
 
@@ -41,11 +41,11 @@ void AppendChar(TextScan& scan, char c) {
 }
 
 uint16_t LineWidth(const GraphState& g, const TextScan& scan) {
-  return uint16_t(TextWidth(g, scan.TextLine, scan.Length));
+  return static_cast<uint16_t>(TextWidth(g, scan.TextLine, scan.Length));
 }
 
 uint16_t LineHeight(const GraphState& g, const TextScan& scan) {
-  return uint16_t(TextHeight(g, scan.TextLine, scan.Length));
+  return static_cast<uint16_t>(TextHeight(g, scan.TextLine, scan.Length));
 }
 
 // Each measurement is taken after the SetUserCharSize of the same turn, at the size just
@@ -87,7 +87,7 @@ void DrawTextLines(GraphState& g, const TextScan& scan, int16_t boxX1, int16_t b
   int lineHeight = TextHeight(g, "A", 1);
   MoveTo(g, boxX1, boxY1 - lineHeight * scan.LineCount);
   for (int i = 0; i < scan.Length; ++i) {
-    if (scan.TextLine[i] == char(CarriageReturn)) {
+    if (scan.TextLine[i] == static_cast<char>(CarriageReturn)) {
       MoveTo(g, boxX1, GetY(g) + lineHeight);
     } else {
       OutText(g, &scan.TextLine[i], 1);
@@ -95,8 +95,13 @@ void DrawTextLines(GraphState& g, const TextScan& scan, int16_t boxX1, int16_t b
   }
 }
 
+// Pen positions go to the kit as 16-bit values.
+void DrawPiece(GraphState& g, int32_t penX, int32_t penY, const char* text, int length) {
+  OutTextXY(g, static_cast<int16_t>(penX), static_cast<int16_t>(penY), text, length);
+}
+
 int32_t AddWrapping(int32_t a, int b) {
-  return int32_t(uint32_t(a) + uint32_t(b));
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 }  // namespace
@@ -112,20 +117,20 @@ void ScanText(GraphState& g, const uint8_t* textBytes, uint16_t count, TextScan&
       if (k + 3 > count) return;
       uint32_t last = k + 3 + at(k + 2) + 256u * at(k + 3);
       if (last > count) return;
-      if (c == FirstVariableCode && at(k + 1) == ColorCodeType) {
+      if (c == FirstVariableCode && at(k + 1) == ColourCodeType) {
         if (k + 5 > count) return;
         SetColor(g, GetMaxColor(g) == 1 ? 1 : at(k + 5));
-        ++scan.ColorCodes;
+        ++scan.ColourCodes;
       }
       k = last + 1;
     } else if (int skip = FixedCodeLength(c)) {
       k += skip;
     } else if (c == LineFeed || c == CarriageReturn) {
       ++scan.LineCount;
-      AppendChar(scan, char(CarriageReturn));
+      AppendChar(scan, static_cast<char>(CarriageReturn));
       ++k;
     } else {
-      AppendChar(scan, char(c));
+      AppendChar(scan, static_cast<char>(c));
       ++k;
     }
   }
@@ -150,9 +155,11 @@ void DrawFittedText(Pass& pass) {
   ReadWord(r);
   uint16_t n = ReadWord(r);
   ReadPoint(pass);
-  int16_t boxX1 = int16_t(pass.frame.PointX), boxY1 = int16_t(pass.frame.PointY);
+  int16_t boxX1 = static_cast<int16_t>(pass.frame.PointX);
+  int16_t boxY1 = static_cast<int16_t>(pass.frame.PointY);
   ReadPoint(pass);
-  int16_t boxX2 = int16_t(pass.frame.PointX), boxY2 = int16_t(pass.frame.PointY);
+  int16_t boxX2 = static_cast<int16_t>(pass.frame.PointX);
+  int16_t boxY2 = static_cast<int16_t>(pass.frame.PointY);
   ReadWord(r);
   ReadWord(r);
   ReadByte(r);
@@ -166,8 +173,8 @@ void DrawFittedText(Pass& pass) {
 
   TextScan scan;
   ScanText(g, textBytes, kept, scan);
-  uint16_t boxWidth = uint16_t(boxX2 - boxX1);
-  uint16_t lineHeightTarget = uint16_t(std::abs(boxY1 - boxY2) / scan.LineCount);
+  uint16_t boxWidth = static_cast<uint16_t>(boxX2 - boxX1);
+  uint16_t lineHeightTarget = static_cast<uint16_t>(std::abs(boxY1 - boxY2) / scan.LineCount);
   TextFit fit = FitText(g, scan, boxWidth, lineHeightTarget);
 
   if (scan.LineCount == 1) {
@@ -189,7 +196,7 @@ void DrawFixedText(Pass& pass) {
   int32_t penX = pass.frame.OriginX, penY = pass.frame.OriginY;
   uint32_t recordLength = r.RecordLength;
   for (uint32_t i = 0; i < recordLength; ++i) {
-    if (r.ReadPos >= r.BytesInBuffer && r.BytesInBuffer < r.BufferSize) {
+    if (AtFileEnd(r)) {
       // The file has ended: the rest would be bytes left by earlier fills, up to 2^31 of
       // them. Pass over them with the reader state that reading them leaves, drawing none.
       SkipBytes(r, recordLength - i);
@@ -197,22 +204,22 @@ void DrawFixedText(Pass& pass) {
     }
     uint8_t c = ReadByte(r);
     if (c == LineFeed) {
-      OutTextXY(g, int16_t(penX), int16_t(penY), lineBuffer, length);
+      DrawPiece(g, penX, penY, lineBuffer, length);
       penY = AddWrapping(penY, TextHeight(g, lineBuffer, length));
       penX = AddWrapping(penX, TextWidth(g, lineBuffer, length));
       length = 0;
     } else if (c == CarriageReturn) {
-      OutTextXY(g, int16_t(penX), int16_t(penY), lineBuffer, length);
+      DrawPiece(g, penX, penY, lineBuffer, length);
       penX = pass.frame.OriginX;
       length = 0;
     } else {
       if (length == MaxLineBuffer) {
-        OutTextXY(g, int16_t(penX), int16_t(penY), lineBuffer, length);
+        DrawPiece(g, penX, penY, lineBuffer, length);
         penX = AddWrapping(penX, TextWidth(g, lineBuffer, length));
         length = 0;
       }
-      lineBuffer[length++] = char(c);
+      lineBuffer[length++] = static_cast<char>(c);
     }
   }
-  OutTextXY(g, int16_t(penX), int16_t(penY), lineBuffer, length);
+  DrawPiece(g, penX, penY, lineBuffer, length);
 }

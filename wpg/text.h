@@ -16,7 +16,7 @@ struct TextScan {
   char TextLine[MaxTextLine] = {};
   int Length = 0;          // characters held in TextLine
   uint16_t LineCount = 1;  // 1 plus every CR and LF met, those cut from TextLine included
-  int ColorCodes = 0;      // colour codes that set the colour
+  int ColourCodes = 0;     // colour codes that set the colour
 };
 
 // The character size the fitting ends with, in percent.

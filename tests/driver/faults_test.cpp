@@ -32,9 +32,8 @@ void StartRun(uint16_t bufferSize) {
   InstallExitHook(Probe);
   TheRun.PreviousHook = InstallExitHook(ExitHook);
   static std::vector<uint8_t> buffer;
-  buffer.assign(bufferSize, 0);
-  TheRun.reader.FileBuffer = buffer.data();
-  TheRun.reader.BufferSize = bufferSize;
+  buffer.resize(bufferSize);
+  UseBuffer(TheRun, buffer.data(), bufferSize);
   TheRun.options.AdvanceSeconds = -1;
 }
 
@@ -50,14 +49,9 @@ Bytes LongPicture() {
 void DrawOverRun(const Bytes& bytes, int failAfter) {
   static ByteFile file;
   OpenMemoryFile(bytes.data(), bytes.size(), file);
-  TheRun.reader.File = &file;
-  StartBuffer(TheRun.reader);
+  StartFile(TheRun, file);
   file.FailReadAfter = failAfter;
-  Pass pass{TheRun.reader, TheRun.frame, TheRun.palette, TheRun.graph,
-            TheRun.store,  false,        false,          KeyWaiting};
-  GraphDefaults(TheRun.graph);
-  ClearDevice(TheRun.graph);
-  DrawPicture(pass, nullptr, 0);
+  DrawPass(TheRun, TheRun.graph, PassOptions{.KeyWaiting = KeyWaiting});
 }
 
 TEST(Faults, ReadFailingWhileDrawingIsADiskReadError) {
@@ -96,7 +90,7 @@ TEST(Faults, MarkFileInAReadOnlyDirectory) {
           std::exit(4);
         }
         TheRun.search.CurrentDir = "C:";
-        MarkFile(TheRun, "A.WPG");
+        AppendMark(TheRun, "A.WPG");
         std::exit(3);
       },
       testing::ExitedWithCode(5), "^graphics left\nI/O error 5: File access denied\n$");

@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+#include "tests/support/rowname.h"
+
 namespace {
 
 const char* const kBadSeconds = "\nInvalid number of seconds\n";
@@ -73,8 +75,7 @@ TEST_P(ParseOptionsTest, SetsFieldsAndWrites) {
   EXPECT_EQ(out, c.Output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, ParseOptionsTest, testing::ValuesIn(kOptionCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Options, ParseOptionsTest, testing::ValuesIn(kOptionCases), RowName);
 
 TEST(ParseOptions, MonoAndPaletteLetters) {
   Options o;
@@ -110,7 +111,6 @@ TEST_P(DefaultDirTest, FromValue) {
   EXPECT_EQ(MakeDefaultDir(GetParam().Value), GetParam().Want);
 }
 
-INSTANTIATE_TEST_SUITE_P(DefaultDir, DefaultDirTest, testing::ValuesIn(kDirCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(DefaultDir, DefaultDirTest, testing::ValuesIn(kDirCases), RowName);
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "driver/run.h"
 #include "tests/driver/tree.h"
+#include "tests/support/rowname.h"
 #include "tests/support/wpgwriter.h"
 
 namespace {
@@ -130,8 +131,7 @@ TEST_P(TimedWaitTest, EndsWhenMoreThanAdvanceSecondsPassed) {
   EXPECT_FALSE(KeyWaiting());
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, TimedWaitTest, testing::ValuesIn(kWaitCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Waits, TimedWaitTest, testing::ValuesIn(kWaitCases), RowName);
 
 TEST_F(Show, DayLongWaitsEndOnlyByKey) {
   for (int32_t advance : {86399, 200000}) {
@@ -211,8 +211,7 @@ TEST_P(HeaderTest, ComparesSixteenBytes) {
   EXPECT_EQ(HasWpgHeader(r), c.Wpg);
 }
 
-INSTANTIATE_TEST_SUITE_P(Headers, HeaderTest, testing::ValuesIn(kHeaderCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Headers, HeaderTest, testing::ValuesIn(kHeaderCases), RowName);
 
 // The screen as each wait finds it: the clock's first reading of a wait copies it.
 const Screen* watchedScreen = nullptr;
@@ -411,7 +410,9 @@ class MarkedList : public Show {
   void Mark(int n) {
     tree.MapAsC();
     run->search.CurrentDir = "C:\\PICS";
-    for (int i = 0; i < n; ++i) MarkFile(*run, std::string(1, static_cast<char>('A' + i)) + ".WPG");
+    for (int i = 0; i < n; ++i) {
+      AppendMark(*run, std::string(1, static_cast<char>('A' + i)) + ".WPG");
+    }
   }
   void Typed(const std::string& line) {
     ASSERT_EQ(pipe(fds), 0);

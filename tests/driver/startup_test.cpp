@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "driver/run.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ TEST_P(RegisterKitTest, RefusalNamesItAndEndsWithOne) {
       testing::ExitedWithCode(1), line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Registration, RegisterKitTest, testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Registration, RegisterKitTest, testing::ValuesIn(kRefusals), RowName);
 
 TEST(RegisterKit, AllFourRegistered) {
   auto g = std::make_unique<GraphState>();

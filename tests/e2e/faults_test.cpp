@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "tests/e2e/program.h"
+#include "tests/support/rowname.h"
 #include "tests/support/samples.h"
 #include "tests/support/wpgwriter.h"
 
@@ -376,8 +377,7 @@ TEST_P(Printers, FailureIsReportedAndTheMarksStay) {
   EXPECT_EQ(tree.Read("MARKED$$.$$$"), Lines({"C:\\A.WPG"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, Printers, testing::ValuesIn(kPrinters),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Faults, Printers, testing::ValuesIn(kPrinters), RowName);
 
 // Standard output closed by its reader after the first line (as "| head -1" does): the
 // show, the marked list and the printing go on, and the run ends normally.
@@ -484,8 +484,7 @@ TEST_P(Signals, EndPromptlyKeepingTheMarks) {
   ExpectTerminalRestored(p);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, Signals, testing::ValuesIn(kSignals),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Faults, Signals, testing::ValuesIn(kSignals), RowName);
 
 // Hostile names and paths in one walk: host names with control characters, a backslash and
 // invalid UTF-8 are shown under their aliases, a FIFO named like a picture is never opened, links
@@ -577,7 +576,6 @@ TEST_P(DefaultDirs, LongWpgVariableIsCut) {
   EXPECT_EQ(Shots(tree), c.Shots);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, DefaultDirs, testing::ValuesIn(kDefaultDirs),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Faults, DefaultDirs, testing::ValuesIn(kDefaultDirs), RowName);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "tests/support/rowname.h"
 #include "tests/support/wpgwriter.h"
 
 namespace {
@@ -101,8 +102,7 @@ TEST_P(Ends, ConsoleTextAndExitCode) {
   EXPECT_NE(o.Err.find(c.Err), std::string::npos) << o.Err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, Ends, testing::ValuesIn(kEnds),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Program, Ends, testing::ValuesIn(kEnds), RowName);
 
 TEST(Program, GraphicsDriverFailureEndsWithOne) {
   TempTree tree;
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Program, Adapters,
                                          AdapterCase{"Ega", "ega", 640, 350},
                                          AdapterCase{"Cga", "cga", 640, 200},
                                          AdapterCase{"Herc", "herc", 720, 348}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         RowName);
 
 // A tree deeper than the longest DOS directory path: the walk stops entering directories
 // at 67 characters, and the answer N erases MarkFile without printing.

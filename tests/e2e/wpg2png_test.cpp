@@ -19,6 +19,7 @@
 #include "platform/video/headless/snapshot.h"
 #include "tests/e2e/program.h"
 #include "tests/support/mutate.h"
+#include "tests/support/rowname.h"
 #include "tests/support/samples.h"
 #include "tools/wpg2png/convert.h"
 
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{"Cga", "cga", {}, {}}, MatchCase{"Herc", "herc", {}, {}},
                     MatchCase{"VgaMonoPalette", "vga", {"--mono", "--palette"}, {"/M", "/P"}},
                     MatchCase{"CgaMono", "cga", {"--mono"}, {"/M"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    RowName);
 
 // With the show's own caption text the whole screen is the same, caption row included.
 TEST(Wpg2png, CaptionDrawnWhereTheShowDrawsIt) {
@@ -239,8 +240,7 @@ const NameCase kNameCases[] = {
     {"HiddenNameKeptWhole", "dir/.wpg", "", "dir/.wpg.png"},
     {"IntoTheOutputFolder", "a/b/C.WPG", "out/png", "out/png/C.png"},
 };
-INSTANTIATE_TEST_SUITE_P(Wpg2png, OutputNames, testing::ValuesIn(kNameCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Wpg2png, OutputNames, testing::ValuesIn(kNameCases), RowName);
 
 TEST(Wpg2png, WritesBesideInputsAndIntoNewFolders) {
   TempTree tree;
@@ -360,8 +360,7 @@ const UsageCase kUsageCases[] = {
     {"CaptionMissing", {"A.WPG", "--caption"}, "wpg2png: --caption needs a text", true},
     {"FolderIsAFile", {"-o", "A.WPG", "A.WPG"}, "wpg2png: cannot create the folder A.WPG", false},
 };
-INSTANTIATE_TEST_SUITE_P(Wpg2png, UsageErrors, testing::ValuesIn(kUsageCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Wpg2png, UsageErrors, testing::ValuesIn(kUsageCases), RowName);
 
 TEST(Wpg2png, HelpAndVersion) {
   TempTree tree;
@@ -499,7 +498,7 @@ TEST(Wpg2pngRandom, MutatedFilesConvertSafely) {
       ASSERT_TRUE(reason == "not a WPG file" || reason.rfind("an invalid format", 0) == 0)
           << "round " << round << ": " << reason;
     }
-    ASSERT_EQ(c.reader.File, nullptr) << "round " << round;
+    ASSERT_EQ(c.session->reader.File, nullptr) << "round " << round;
     if (ok && written) {
       const Png p = ReadPng(output);
       int w = c.graph->screen.Width, h = c.graph->screen.Height;

@@ -1,13 +1,12 @@
-// One drawing pass of the show over any bytes: the state of a whole run is built once and
-// reused, and the FileBuffer is cleared for every input so that each one is reproducible.
+// One drawing pass of the show over any bytes: the session and the screens are built once
+// and reused, and the FileBuffer is cleared for every input so that each one is
+// reproducible.
 #include "tests/fuzz/onepass.h"
 
-#include <cstring>
 #include <memory>
 
-#include "driver/run.h"
 #include "platform/graph/graph.h"
-#include "wpg/pass.h"
+#include "wpg/session.h"
 
 namespace {
 
@@ -17,17 +16,13 @@ constexpr int AdapterCount = 5;
 
 struct FuzzRun {
   std::unique_ptr<GraphState> graph[AdapterCount];
-  std::unique_ptr<HandlerStore> store = std::make_unique<HandlerStore>();
+  std::unique_ptr<Session> session = std::make_unique<Session>();
   std::unique_ptr<uint8_t[]> buffer = std::make_unique<uint8_t[]>(FullBufferSize);
 };
 
 FuzzRun& TheFuzzRun() {
   static FuzzRun run;
   return run;
-}
-
-bool NoKey() {
-  return false;
 }
 
 }  // namespace
@@ -42,27 +37,17 @@ bool RunOnePass(const uint8_t* data, size_t size) {
   }
   GraphState& g = *run.graph[mode];
 
-  std::memset(run.buffer.get(), 0, FullBufferSize);
+  Session& s = *run.session;
+  UseBuffer(s, run.buffer.get(), FullBufferSize);
+  TakeAspect(s, g);
   ByteFile file;
   OpenMemoryFile(data + 1, size - 1, file);
-  Reader reader;
-  reader.FileBuffer = run.buffer.get();
-  reader.BufferSize = FullBufferSize;
-  reader.File = &file;
-  StartBuffer(reader);
-  if (!HasWpgHeader(reader)) return false;
-
-  PictureFrame frame;
-  uint16_t ax = 0, ay = 0;
-  GetAspectRatio(g, ax, ay);
-  frame.AspectX = ax;
-  frame.AspectY = ay;
-  Palette palette;
-  GraphDefaults(g);
-  ClearDevice(g);
-  Pass pass{
-      reader, frame, palette, g, *run.store, (data[0] & MonoBit) != 0, (data[0] & PaletteBit) != 0,
-      NoKey};
-  DrawPicture(pass, nullptr, 0);
-  return true;
+  const bool wpg = StartFile(s, file);
+  if (wpg) {
+    DrawPass(s, g,
+             PassOptions{.MonoBitmaps = (data[0] & MonoBit) != 0,
+                         .LoadPalette = (data[0] & PaletteBit) != 0});
+  }
+  EndFile(s);
+  return wpg;
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-// The key script is process-wide because Pass takes a plain function pointer.
+// The key script is process-wide because PassOptions takes a plain function pointer.
 // An empty file still needs a non-null place for the in-memory file to point at.
 const uint8_t NoBytes[1] = {};
 const uint8_t* FileBytes(const Bytes& b) {
@@ -44,21 +44,25 @@ TestReader::TestReader(const Bytes& b, uint16_t bufferSize)
 
 TestPicture::TestPicture(Adapter display, uint16_t bufferSize)
     : graph(*new GraphState),
-      store(*new HandlerStore),
-      pass{reader, frame, palette, graph, store},
+      session(*new Session),
+      store(session.store),
+      reader(session.reader),
+      frame(session.frame),
+      palette(session.palette),
+      options{.KeyWaiting = HarnessKeyWaiting},
+      pass{.reader = reader,
+           .frame = frame,
+           .palette = palette,
+           .graph = graph,
+           .store = store,
+           .options = options},
       graph_(&graph),
-      store_(&store),
+      session_(&session),
       buffer_(new uint8_t[bufferSize]) {
   InitHeadlessGraph(graph, display);
-  std::memset(buffer_.get(), 0, bufferSize);
-  reader.FileBuffer = buffer_.get();
-  reader.BufferSize = bufferSize;
-  uint16_t ax = 0, ay = 0;
-  GetAspectRatio(graph, ax, ay);
-  frame.AspectX = ax;
-  frame.AspectY = ay;
+  UseBuffer(session, buffer_.get(), bufferSize);
+  TakeAspect(session, graph);
   ResetPalette(palette);
-  pass.KeyWaiting = HarnessKeyWaiting;
   ScriptKeyAt(0);
 }
 
@@ -67,15 +71,11 @@ TestPicture::~TestPicture() = default;
 void TestPicture::Load(const Bytes& bytes) {
   bytes_ = bytes;
   OpenMemoryFile(FileBytes(bytes_), bytes_.size(), file);
-  reader.File = &file;
-  frame.HasBitmap = false;
-  StartBuffer(reader);
+  StartFile(session, file);
 }
 
 bool TestPicture::Draw() {
-  GraphDefaults(graph);
-  ClearDevice(graph);
-  return DrawPicture(pass, nullptr, 0);
+  return DrawPass(session, graph, options);
 }
 
 void TestPicture::LoadRecords(uint16_t width, uint16_t height, const Bytes& records) {
@@ -100,12 +100,13 @@ std::string TestPicture::Area(int x, int y, int w, int h, int c) const {
   for (int row = 0; row < h; ++row) {
     for (int col = 0; col < w; ++col) {
       int p = Pixel(x + col, y + row);
-      if (p == 0)
+      if (p == 0) {
         out += '.';
-      else if (c >= 0)
+      } else if (c >= 0) {
         out += p == c ? '#' : hex[p & 15];
-      else
+      } else {
         out += hex[p & 15];
+      }
     }
     out += '\n';
   }

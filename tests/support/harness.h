@@ -1,15 +1,15 @@
 // Everything one drawing pass needs, on the headless device, for in-process tests:
-// a GraphState in the chosen adapter, a Reader over an in-memory file, the frame, the
-// palette and the handlers' fixed storage.
+// a GraphState in the chosen adapter and a drawing session (reader, frame, palette and the
+// handlers' fixed storage) over an in-memory file.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "tests/support/wpgwriter.h"
-#include "wpg/pass.h"
+#include "wpg/session.h"
 
-// The key source of every harness Pass: no key, until the poll that ScriptKeyAt names;
+// The key source of every harness pass: no key, until the poll that ScriptKeyAt names;
 // from that poll on a key stays waiting (nothing takes it in a drawing pass).
 void ScriptKeyAt(int poll);  // 1 is the next poll; 0 or less: never
 int KeyPolls();              // polls since the last ScriptKeyAt
@@ -37,11 +37,11 @@ class TestPicture {
   TestPicture(const TestPicture&) = delete;
   TestPicture& operator=(const TestPicture&) = delete;
 
-  // Opens bytes as the file being shown and fills the buffer (StartBuffer); HasBitmap is
-  // cleared, as at the start of a file's turn.
+  // Opens bytes as the file being shown and begins its turn (StartFile: HasBitmap
+  // cleared, StartBuffer).
   void Load(const Bytes& bytes);
-  // GraphDefaults, ClearDevice and DrawPicture without a caption; false when the first
-  // record is not a Start record.
+  // The drawing pass with options (DrawPass: GraphDefaults, ClearDevice and DrawPicture);
+  // false when the first record is not a Start record.
   bool Draw();
   // Loads the bytes after a header of a Start record, so a handler can be called alone:
   // GraphDefaults, ClearDevice, RewindBuffer, the Start header, StartPicture (which paints
@@ -55,16 +55,20 @@ class TestPicture {
   std::string Area(int x, int y, int w, int h, int c = -1) const;
 
   GraphState& graph;
-  HandlerStore& store;
-  Reader reader;
-  PictureFrame frame;
-  Palette palette;
+  Session& session;
+  HandlerStore& store;  // the parts of session, by their own names
+  Reader& reader;
+  PictureFrame& frame;
+  Palette& palette;
   ByteFile file;
+  // The options of Draw and of every handler called with pass: no caption, no /M or /P,
+  // the scripted key source.
+  PassOptions options;
   Pass pass;
 
  private:
   std::unique_ptr<GraphState> graph_;
-  std::unique_ptr<HandlerStore> store_;
+  std::unique_ptr<Session> session_;
   std::unique_ptr<uint8_t[]> buffer_;
   Bytes bytes_;
 };

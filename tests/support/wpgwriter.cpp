@@ -5,13 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-const uint8_t WpgFileHeader[16] = {0xFF, 0x57, 0x50, 0x43, 0x10, 0x00, 0x00, 0x00,
-                                   0x01, 0x16, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00};
-
 namespace {
-
-constexpr uint8_t StartRecord = 15;
-constexpr uint8_t EndRecord = 16;
 
 void Fail(const char* what) {
   std::fprintf(stderr, "WpgWriter: %s\n", what);
@@ -72,14 +66,14 @@ Bytes RecordHeader(uint8_t type, uint32_t statedLength, int form) {
 }
 
 WpgWriter::WpgWriter(uint16_t width, uint16_t height) {
-  bytes_.assign(WpgFileHeader, WpgFileHeader + 16);
+  bytes_.assign(WpgFileHeader, WpgFileHeader + FirstRecord);
   // Two bytes the viewer does not use (version and flags), then the picture size.
-  Record(StartRecord, Cat({{1, 0}, Words({width, height})}));
+  Record(TypeByte(RecordKind::Start), Cat({{1, 0}, Words({width, height})}));
 }
 
 WpgWriter WpgWriter::HeaderOnly() {
   WpgWriter w;
-  w.bytes_.assign(WpgFileHeader, WpgFileHeader + 16);
+  w.bytes_.assign(WpgFileHeader, WpgFileHeader + FirstRecord);
   return w;
 }
 
@@ -100,7 +94,7 @@ WpgWriter& WpgWriter::Raw(const Bytes& bytes) {
 }
 
 WpgWriter& WpgWriter::End() {
-  return Record(EndRecord, {});
+  return Record(TypeByte(RecordKind::End), {});
 }
 
 bool WpgWriter::Save(const std::string& hostPath) const {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "wpg/records.h"  // WpgFileHeader, RecordKind
+
 using Bytes = std::vector<uint8_t>;
 
 // Little-endian words, and points given as x, y pairs of words.
@@ -15,9 +17,6 @@ Bytes Words(std::initializer_list<uint16_t> words);
 Bytes Points(std::initializer_list<std::pair<uint16_t, uint16_t>> points);
 Bytes Text(const std::string& text);  // the characters, without a terminator
 Bytes Cat(std::initializer_list<Bytes> parts);
-
-// The 16 bytes every WPG file begins with.
-extern const uint8_t WpgFileHeader[16];
 
 class WpgWriter {
  public:

@@ -56,14 +56,14 @@ TEST(DrawingPass, AllocatesNothing) {
     for (const DemoPicture& p : pictures) {
       SCOPED_TRACE(p.Name);
       TestPicture t(display);
-      t.pass.LoadPalette = true;
+      t.options.LoadPalette = true;
+      t.options.Caption = "File: C:\\SAMPLES\\X.WPG";
       t.Load(p.Data);
-      GraphDefaults(t.graph);
-      ClearDevice(t.graph);
       allocations = 0;
       counting = true;
-      bool drawn = DrawPicture(t.pass, "File: C:\\SAMPLES\\X.WPG", 22);
-      drawn = DrawPicture(t.pass, nullptr, 0) && drawn;  // a redraw too
+      bool drawn = t.Draw();
+      t.options.Caption = {};
+      drawn = t.Draw() && drawn;  // a redraw too
       counting = false;
       EXPECT_TRUE(drawn);
       EXPECT_EQ(t.reader.RecordType, 16);  // the whole picture was drawn

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/harness.h"
+#include "tests/support/rowname.h"
 #include "wpg/handlers.h"
 
 namespace {
@@ -91,10 +92,7 @@ TEST_P(LineStyles, GiveTheUserPatternOfTheirStyle) {
   EXPECT_EQ(t.graph.Color, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, LineStyles, testing::ValuesIn(kLineStyles),
-                         [](const testing::TestParamInfo<LineStyleCase>& info) {
-                           return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Patterns, LineStyles, testing::ValuesIn(kLineStyles), RowName);
 
 TEST(LineAttributes, Style0DrawsNothingWhileItsColourApplies) {
   TestPicture t;
@@ -157,10 +155,7 @@ TEST_P(Thickness, IsTheWidthDividedByTheRoundedScale) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, Thickness, testing::ValuesIn(kThickness),
-                         [](const testing::TestParamInfo<ThicknessCase>& info) {
-                           return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Widths, Thickness, testing::ValuesIn(kThickness), RowName);
 
 TEST(Thickness, UsesTheHorizontalScaleOnTallPixels) {
   TestPicture t(Adapter::Ega);
@@ -198,10 +193,7 @@ TEST_P(LineColours, AboveTheLargestBecomeZero) {
   EXPECT_EQ(t.graph.Color, c.Want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, LineColours, testing::ValuesIn(kLineColours),
-                         [](const testing::TestParamInfo<LineColourCase>& info) {
-                           return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Colours, LineColours, testing::ValuesIn(kLineColours), RowName);
 
 struct FillCase {
   const char* Name;
@@ -237,10 +229,7 @@ TEST_P(ColourFills, SetTheUserPatternInTheirColour) {
   EXPECT_EQ(FillRows(t.graph), c.Pattern);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, ColourFills, testing::ValuesIn(kColourFills),
-                         [](const testing::TestParamInfo<FillCase>& info) {
-                           return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Styles, ColourFills, testing::ValuesIn(kColourFills), RowName);
 
 TEST(FillAttributes, ColourAboveTheLargestLeavesTheFillInForce) {
   TestPicture t;
@@ -282,10 +271,7 @@ TEST_P(FillPixels, DrawTheCellOnAColourScreen) {
   EXPECT_EQ(FilledCell(t, c.Probe), c.Cell);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, FillPixels, testing::ValuesIn(kFillPixels),
-                         [](const testing::TestParamInfo<FillPixelCase>& info) {
-                           return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cells, FillPixels, testing::ValuesIn(kFillPixels), RowName);
 
 struct GreyCase {
   const char* Name;
@@ -318,10 +304,7 @@ TEST_P(TwoColourGreys, SolidAndEmptyStylesBecomeTheGreyOfTheColour) {
   EXPECT_EQ(FillRows(t.graph), GreyRows(c.Grey));
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, TwoColourGreys, testing::ValuesIn(kGreys),
-                         [](const testing::TestParamInfo<GreyCase>& info) {
-                           return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Colours, TwoColourGreys, testing::ValuesIn(kGreys), RowName);
 
 TEST(TwoColourFill, OtherStylesAreInvertedInColourOneWhateverTheColour) {
   for (uint8_t colour : {0, 1, 4, 255}) {

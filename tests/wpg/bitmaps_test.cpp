@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/harness.h"
+#include "tests/support/rowname.h"
 #include "wpg/handlers.h"
 
 namespace {
@@ -65,11 +66,6 @@ uint8_t NextType(TestPicture& t) {
   return t.reader.RecordType;
 }
 
-template <typename T>
-std::string RowName(const testing::TestParamInfo<T>& info) {
-  return info.param.Name;
-}
-
 // ---- Row geometry: bytes per row, pixels per row with the padding, the start x. ----
 
 struct GeometryCase {
@@ -115,8 +111,7 @@ TEST_P(BitmapGeometry, RowsStartAtRowStartXAndHoldRowPixels) {
   EXPECT_EQ(NextType(t), EndType);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, BitmapGeometry, testing::ValuesIn(kGeometryCases),
-                         RowName<GeometryCase>);
+INSTANTIATE_TEST_SUITE_P(Widths, BitmapGeometry, testing::ValuesIn(kGeometryCases), RowName);
 
 // ---- Depth 1 on every adapter: 0 draws colour 0, 1 draws GetMaxColor. ----
 
@@ -143,8 +138,7 @@ TEST_P(OneBitColours, ZeroIsColourZeroAndOneIsTheTopColour) {
   EXPECT_EQ(t.Area(c.StartX - 1, 10, 10, 1, top), "..#.#.#.#.\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, OneBitColours, testing::ValuesIn(kAdapterCases),
-                         RowName<AdapterCase>);
+INSTANTIATE_TEST_SUITE_P(Adapters, OneBitColours, testing::ValuesIn(kAdapterCases), RowName);
 
 // ---- The colour rules: the same row over a painted row and over a black row. ----
 
@@ -185,7 +179,7 @@ TEST_P(BitmapColours, RulesInOrder) {
   const uint8_t grey[3] = {128, 128, 128}, white[3] = {255, 255, 255};
   std::memcpy(t.palette.CurrentPalette[7], grey, 3);
   std::memcpy(t.palette.CurrentPalette[8], white, 3);
-  t.pass.MonoBitmaps = c.Mono;
+  t.options.MonoBitmaps = c.Mono;
   const int x0 = 317;  // (639 - 4) div 2
   Paint(t.graph, x0, 10, x0 + 3, 10, GetMaxColor(t.graph) == 1 ? 1 : 5);
   DrawNext(t);
@@ -195,8 +189,7 @@ TEST_P(BitmapColours, RulesInOrder) {
   EXPECT_EQ(t.Pixel(x0 + 4, 11), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BitmapColours, testing::ValuesIn(kColourCases),
-                         RowName<ColourCase>);
+INSTANTIATE_TEST_SUITE_P(Screens, BitmapColours, testing::ValuesIn(kColourCases), RowName);
 
 // ---- Repeating the row above. ----
 
@@ -303,8 +296,7 @@ TEST_P(BitmapScroll, FirstStepMovesRowsUpAndClearsTheBottom) {
   EXPECT_EQ(NextType(t), EndType);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, BitmapScroll, testing::ValuesIn(kScrollCases),
-                         RowName<ScrollCase>);
+INSTANTIATE_TEST_SUITE_P(Adapters, BitmapScroll, testing::ValuesIn(kScrollCases), RowName);
 
 TEST(BitmapScrollTall, ScreenShowsTheLastRowsInOrder) {
   TestPicture t;
@@ -406,7 +398,7 @@ TEST(BitmapEnd, KeyStopsAfterTheCurrentOpcodeAndStaysWaiting) {
   EXPECT_EQ(RowByte(t, 315, 11), 0x0F);  // the run under way is finished
   EXPECT_EQ(RowByte(t, 315, 12), 0x0F);
   EXPECT_EQ(RowByte(t, 315, 13), 0);
-  EXPECT_TRUE(t.pass.KeyWaiting());
+  EXPECT_TRUE(t.options.KeyWaiting());
   EXPECT_EQ(ReadByte(t.reader), 0x01);  // the next opcode is left unread
 }
 

@@ -185,9 +185,8 @@ TEST(RecordLoop, FileShorterThanBufferIsNotReadAgain) {
 TEST(RecordLoop, CaptionIsDrawnAtCurrentPosition) {
   TestPicture t;
   t.Load(WpgWriter(100, 100).End().Data());
-  GraphDefaults(t.graph);
-  ClearDevice(t.graph);
-  ASSERT_TRUE(DrawPicture(t.pass, "File: X", 7));
+  t.options.Caption = "File: X";
+  ASSERT_TRUE(t.Draw());
   EXPECT_NE(t.Area(0, 0, 56, 8).find_first_not_of(".\n"), std::string::npos);
   TestPicture none;
   none.Load(WpgWriter(100, 100).End().Data());

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tests/support/harness.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -140,8 +141,7 @@ const MapCase kMapCases[] = {
     {"HairBelowHalfRoundsDown", std::nextafter(6.0, 7.0), 600, 3, 3, 0, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, MapPointCase, testing::ValuesIn(kMapCases),
-                         [](const testing::TestParamInfo<MapCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, MapPointCase, testing::ValuesIn(kMapCases), RowName);
 
 TEST(PreScan, BitmapHeaderAtOffset10000IsSeen) {
   TestPicture t(Adapter::Vga);

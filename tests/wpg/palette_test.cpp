@@ -94,7 +94,7 @@ TEST(ColourMap, EntriesPastIndex255AreReadAndIgnored) {
 TEST(ColourMap, LoadPaletteSendsTopSixBits) {
   TestPicture t, ref;
   SetRGBPalette(ref.graph, 3, 63, 32, 0);
-  t.pass.LoadPalette = true;
+  t.options.LoadPalette = true;
   t.LoadRecords(100, 100, Cat({Words({3, 1}), {255, 128, 3}}));
   LoadColourMap(t.pass);
   EXPECT_EQ(t.palette.CurrentPalette[3][0], 255);

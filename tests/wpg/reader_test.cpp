@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tests/support/harness.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ const HeaderCase kHeaderCases[] = {
     {"LongFormLargest", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0x7FFFFFFF, 6},
 };
 
-INSTANTIATE_TEST_SUITE_P(LengthForms, RecordHeader, testing::ValuesIn(kHeaderCases),
-                         [](const testing::TestParamInfo<HeaderCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(LengthForms, RecordHeader, testing::ValuesIn(kHeaderCases), RowName);
 
 TEST(Reader, WordStraddlingBlockEndTakesOldThenNewBlock) {
   TestReader t(Counting(40), 20);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/harness.h"
+#include "tests/support/rowname.h"
 #include "wpg/handlers.h"
 #include "wpg/text.h"
 
@@ -197,8 +198,7 @@ TEST_P(Scan, BuildsTextLineLineCountAndColour) {
   EXPECT_EQ(GetColor(t.graph), c.Colour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, Scan, testing::ValuesIn(kScanCases),
-                         [](const testing::TestParamInfo<ScanCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Codes, Scan, testing::ValuesIn(kScanCases), RowName);
 
 TEST(ScanMono, ColourCodeGivesColourOneOnTwoColourScreen) {
   TestPicture t(Adapter::Cga);
@@ -274,8 +274,7 @@ TEST_P(Fit, FinalSizesFollowTheFittingRules) {
   EXPECT_EQ(t.graph.Font, TriplexFont);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, Fit, testing::ValuesIn(kFitCases),
-                         [](const testing::TestParamInfo<FitCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Loops, Fit, testing::ValuesIn(kFitCases), RowName);
 
 // ---- Type 24 drawn ----
 
@@ -317,8 +316,7 @@ TEST_P(FittedOneLine, DrawnAboveBoxY1ByScaleYPercent) {
   EXPECT_EQ(GetColor(t.graph), 15);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, FittedOneLine, testing::ValuesIn(kOneLineCases),
-                         [](const testing::TestParamInfo<OneLineCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Boxes, FittedOneLine, testing::ValuesIn(kOneLineCases), RowName);
 
 TEST(FittedText, CrLfDrawsThreeLinesFromBoxX1) {
   Bytes text = Cat({ColourCode(15), {'A', 'B', CR, LF, 'C', 'D'}});
@@ -416,8 +414,7 @@ TEST_P(FittedLong, ReadsAllBytesScansSevenHundred) {
   EXPECT_EQ(t.reader.RecordLength, 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Over700, FittedLong, testing::ValuesIn(kLongCases),
-                         [](const testing::TestParamInfo<LongCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Over700, FittedLong, testing::ValuesIn(kLongCases), RowName);
 
 // ---- Type 26 drawn ----
 

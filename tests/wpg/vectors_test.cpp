@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/harness.h"
+#include "tests/support/rowname.h"
 #include "wpg/handlers.h"
 
 namespace {
@@ -330,10 +331,7 @@ TEST_P(EllipseTable, DrawsTheFigureOfItsAnglesAndFlags) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Figures, EllipseTable, testing::ValuesIn(kEllipseCases),
-                         [](const testing::TestParamInfo<EllipseCase>& info) {
-                           return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Figures, EllipseTable, testing::ValuesIn(kEllipseCases), RowName);
 
 TEST(Ellipse, RadiusOutsideTheExtentGivesZeroRadii) {
   TestPicture t;

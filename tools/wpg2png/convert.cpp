@@ -9,30 +9,16 @@
 
 #include <cstring>
 
-#include "driver/run.h"
 #include "platform/video/headless/snapshot.h"
-
-namespace {
-
-bool NoKey() {
-  return false;
-}
-
-}  // namespace
 
 void StartConverter(Converter& c, const ConvertOptions& options) {
   c.options = options;
   c.graph = std::make_unique<GraphState>();
-  c.store = std::make_unique<HandlerStore>();
+  c.session = std::make_unique<Session>();
   c.buffer = std::make_unique<uint8_t[]>(FullBufferSize);
-  std::memset(c.buffer.get(), 0, FullBufferSize);
   InitHeadlessGraph(*c.graph, options.Display);
-  c.reader.FileBuffer = c.buffer.get();
-  c.reader.BufferSize = FullBufferSize;
-  uint16_t ax = 0, ay = 0;
-  GetAspectRatio(*c.graph, ax, ay);
-  c.frame.AspectX = ax;
-  c.frame.AspectY = ay;
+  UseBuffer(*c.session, c.buffer.get(), FullBufferSize);
+  TakeAspect(*c.session, *c.graph);
 }
 
 std::string OutputPath(const ConvertOptions& options, const std::string& input) {
@@ -60,25 +46,17 @@ bool DrawFile(Converter& c, const std::string& input, std::string& reason) {
     CloseByteFile(file);
     return false;
   }
-  c.reader.File = &file;
-  StartBuffer(c.reader);
-  if (!HasWpgHeader(c.reader)) {
-    CloseByteFile(file);
-    c.reader.File = nullptr;  // file ends with this call
+  Session& s = *c.session;
+  if (!StartFile(s, file)) {
+    EndFile(s);
     reason = "not a WPG file";
     return false;
   }
-  GraphState& g = *c.graph;
-  GraphDefaults(g);
-  ClearDevice(g);
-  c.frame.HasBitmap = false;
-  Pass pass{c.reader, c.frame, c.palette, g, *c.store, c.options.MonoBitmaps, c.options.LoadPalette,
-            NoKey};
-  const std::string& caption = c.options.Caption;
-  const bool drawn =
-      DrawPicture(pass, caption.empty() ? nullptr : caption.c_str(), int(caption.size()));
-  CloseByteFile(file);
-  c.reader.File = nullptr;
+  const bool drawn = DrawPass(s, *c.graph,
+                              PassOptions{.MonoBitmaps = c.options.MonoBitmaps,
+                                          .LoadPalette = c.options.LoadPalette,
+                                          .Caption = c.options.Caption});
+  EndFile(s);
   if (!drawn) reason = "an invalid format (the first record is not a Start record)";
   return drawn;
 }

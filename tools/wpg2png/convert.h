@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/graph/graph.h"
-#include "wpg/pass.h"
+#include "wpg/session.h"
 
 struct ConvertOptions {
   Adapter Display = Adapter::Vga;
@@ -18,15 +18,13 @@ struct ConvertOptions {
   std::string OutDir;        // empty: beside each input
 };
 
-// Everything the conversions of one run share: one FileBuffer, one screen.
+// Everything the conversions of one run share: one drawing session with its FileBuffer,
+// one screen.
 struct Converter {
   ConvertOptions options;
   std::unique_ptr<GraphState> graph;
-  std::unique_ptr<HandlerStore> store;
+  std::unique_ptr<Session> session;
   std::unique_ptr<uint8_t[]> buffer;
-  Reader reader;
-  PictureFrame frame;
-  Palette palette;
 };
 
 void StartConverter(Converter& c, const ConvertOptions& options);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ TEST_P(IoErrors, ReportAfterTheHookAndExitWithTheCode) {
       testing::ExitedWithCode(c.Code), want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IoErrors, testing::ValuesIn(kIoCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, IoErrors, testing::ValuesIn(kIoCases), RowName);
 
 TEST(IoCodes, FromErrno) {
   EXPECT_EQ(IoCode(ENOENT, false), 2);
@@ -138,8 +138,7 @@ TEST_P(Blocks, GrantOrTellTheLargestFree) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Blocks, testing::ValuesIn(kAllocCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, Blocks, testing::ValuesIn(kAllocCases), RowName);
 
 TEST(BlocksUsed, AreNoLongerFree) {
   SetFreeMemory(50000);

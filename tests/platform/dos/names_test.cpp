@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/state.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ TEST_P(ShortNames, FollowTheRule) {
   EXPECT_EQ(got, GetParam().Shorts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ShortNames, testing::ValuesIn(kAliasCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, ShortNames, testing::ValuesIn(kAliasCases), RowName);
 
 struct WildCase {
   const char* Name;
@@ -86,8 +86,7 @@ TEST_P(Wildcards, MatchAsDosDoes) {
   EXPECT_EQ(MatchPattern(GetParam().Pattern, GetParam().Entry), GetParam().Match);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Wildcards, testing::ValuesIn(kWildCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, Wildcards, testing::ValuesIn(kWildCases), RowName);
 
 struct SplitCase {
   const char* Name;
@@ -116,8 +115,7 @@ TEST_P(SplitPaths, CutEachPart) {
   EXPECT_EQ(s.Ext, GetParam().Ext);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SplitPaths, testing::ValuesIn(kSplitCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, SplitPaths, testing::ValuesIn(kSplitCases), RowName);
 
 TEST(CreatedNames, CutAsDosDoes) {
   EXPECT_EQ(CreatedName("mylist.text"), "MYLIST.TEX");

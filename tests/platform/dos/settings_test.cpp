@@ -5,6 +5,7 @@
 
 #include "platform/video/screen.h"
 #include "tests/platform/dos/tree.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ TEST_P(KeyScripts, Grammar) {
   EXPECT_EQ(got, GetParam().Tokens);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeyScripts, testing::ValuesIn(kScriptCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, KeyScripts, testing::ValuesIn(kScriptCases), RowName);
 
 const char* const kSettingNames[] = {"GLIMRO_DRIVES",    "GLIMRO_VIDEO", "GLIMRO_DISPLAY",
                                      "GLIMRO_SNAPSHOTS", "GLIMRO_KEYS",  "GLIMRO_PRN",
@@ -110,8 +110,7 @@ TEST_P(BadSettings, OneLineNamingTheSettingAndExitCodeTwo) {
       testing::ExitedWithCode(2), want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadSettings, testing::ValuesIn(kBadCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, BadSettings, testing::ValuesIn(kBadCases), RowName);
 
 TEST(Settings, DefaultsWhenUnset) {
   ClearSettings();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/graph/graph.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ TEST_P(Modes, BestModeOfTheAdapter) {
   EXPECT_FALSE(g->Active);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Modes, testing::ValuesIn(kModes),
-                         [](const testing::TestParamInfo<ModeCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Adapters, Modes, testing::ValuesIn(kModes), RowName);
 
 TEST(Setup, UnknownNamesSelectNothing) {
   auto g = std::make_unique<GraphState>();

@@ -6,6 +6,7 @@
 
 #include "platform/graph/graph.h"
 #include "tests/platform/graph/draw_test.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ const ArcCase kArcCases[] = {
     {"EqualEnds", 90, 90, kWholeOutline},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, Arcs, testing::ValuesIn(kArcCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Arcs, testing::ValuesIn(kArcCases), RowName);
 
 TEST(Ellipse, OutlineIsSolidWhateverThePatternAndNotFilled) {
   auto a = MakeGraph();
@@ -179,8 +179,7 @@ const PieCase kPieCases[] = {
     {"Vga50", Adapter::Vga, 50, 50},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PieSlices, testing::ValuesIn(kPieCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PieSlices, testing::ValuesIn(kPieCases), RowName);
 
 TEST(Ellipse, ZeroRadiiGiveLinesAndPoints) {
   auto g = MakeGraph();

@@ -9,6 +9,7 @@
 
 #include "platform/graph/graph.h"
 #include "tests/platform/graph/draw_test.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -81,8 +82,7 @@ const RefusedFill kRefusedFills[] = {
     {"StyleNegative", Adapter::Vga, false, -1, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, FillRefused, testing::ValuesIn(kRefusedFills),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FillRefused, testing::ValuesIn(kRefusedFills), RowName);
 
 TEST(Bar, FillsBothCornersInAnyOrderWithoutOutline) {
   auto g = MakeGraph();

@@ -8,6 +8,7 @@
 
 #include "platform/graph/graph.h"
 #include "tests/platform/graph/draw_test.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ const LineCase kLineCases[] = {
     {"Vertical", 2, 3, 2, 0, Pic({"..#.", "..#.", "..#.", "..#."})},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, LinePixels, testing::ValuesIn(kLineCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LinePixels, testing::ValuesIn(kLineCases), RowName);
 
 TEST(Lines, DrawBothEndPointsAndNothingPast) {
   auto g = MakeGraph();

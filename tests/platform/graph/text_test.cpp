@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/graph/graph.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -98,8 +99,7 @@ TEST_P(Widths, FollowTheFormulas) {
   EXPECT_EQ(TextHeight(*g, "", 0), height);  // the same whatever the string
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, Widths, testing::ValuesIn(kWidths),
-                         [](const testing::TestParamInfo<WidthCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Fonts, Widths, testing::ValuesIn(kWidths), RowName);
 
 TEST(Metrics, TriplexCellIs30PixelsAtSize4) {
   auto g = Headless();

@@ -13,6 +13,7 @@
 #include "platform/graph/graph.h"
 #include "platform/video/headless/snapshot.h"
 #include "platform/video/window/keymap.h"
+#include "tests/support/rowname.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ TEST_P(Scaling, PictureAreaOfTheWindow) {
   EXPECT_EQ(a.H, c.Want.H);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, Scaling, testing::ValuesIn(kAreas),
-                         [](const testing::TestParamInfo<AreaCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Windows, Scaling, testing::ValuesIn(kAreas), RowName);
 
 std::unique_ptr<GraphState> Headless(Adapter display) {
   auto g = std::make_unique<GraphState>();
@@ -142,8 +142,7 @@ TEST_P(WindowKeys, PcCodes) {
   EXPECT_EQ(std::vector<uint8_t>(codes, codes + n), c.Want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, WindowKeys, testing::ValuesIn(kKeys),
-                         [](const testing::TestParamInfo<KeyCase>& i) { return i.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Presses, WindowKeys, testing::ValuesIn(kKeys), RowName);
 
 TEST(KeysTyped, OnlyF11AndAltEnterToggleFullScreen) {
   EXPECT_TRUE(TogglesFullScreen(Key(HostKey::F11)));
