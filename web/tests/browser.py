@@ -349,6 +349,22 @@ def main():
         assert listed == want, listed
     r.check("a folder through the chooser is shown in the walk's order", folder_order)
 
+    def dropped():
+        # Two files dropped onto the page, built in the page from a sample's bytes.
+        page.open("scale=1")
+        page.wait(lambda: page.js("return typeof Glimro === 'function'"), "the module")
+        page.js("""const bytes = await (await fetch('samples/TEXT.WPG')).arrayBuffer();
+                   const t = new DataTransfer();
+                   t.items.add(new File([bytes], 'b.wpg'));
+                   t.items.add(new File([bytes], 'A.WPG'));
+                   document.getElementById('stage').dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true}));""")
+        page.wait_screen(1)
+        assert page.title().endswith("A.WPG"), page.title()
+        same_pixels(page.canvas(), ref.pixels(os.path.join(web, "samples/TEXT.WPG"), "A.WPG"))
+        page.key("x", 2)
+        assert page.title().endswith("b.wpg"), page.title()
+    r.check("files dropped onto the page are shown in byte order", dropped)
+
     def scaling():
         # The area each rule gives on this stage, as the window's rules give it.
         W, H = page.js("const s = document.getElementById('stage'); return [s.clientWidth, s.clientHeight]")
