@@ -2,6 +2,10 @@
 // the names are listed, written to a printer or a file when the user asks, and MarkFile is
 // erased.
 #include "driver/run.h"
+#include "platform/dos/console.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/text.h"
 
 namespace {
 

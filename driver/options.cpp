@@ -1,8 +1,8 @@
 // The option parser and the default directory. Every message goes to the console as a
 // line; the caller decides how the program ends after an invalid argument.
 #include "driver/options.h"
-
-#include "platform/dos/dos.h"
+#include "platform/dos/console.h"
+#include "platform/dos/drives.h"
 
 namespace {
 

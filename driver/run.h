@@ -7,11 +7,12 @@
 
 #include "driver/options.h"
 #include "driver/select.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/text.h"
 #include "platform/graph/graph.h"
+#include "platform/video/keycodes.h"
 #include "wpg/session.h"
 
-constexpr uint8_t EscKey = 27;
 constexpr const char* MarkFileName = "MARKED$$.$$$";
 
 struct ShowRun;

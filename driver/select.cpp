@@ -2,6 +2,9 @@
 // and keeps no stack: it climbs by splitting CurrentDir and finds its place again in the
 // parent's listing, so only CurrentDir and WalkRoot are needed between steps.
 #include "driver/select.h"
+#include "platform/dos/codes.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/search.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "driver/options.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/search.h"
 
 // The directory search of the run: set by the selection, then followed by the show.
 struct Search {

@@ -1,6 +1,10 @@
 // The show's files as the program has them: the selection's search and walk over the DOS
 // drives, AppendMark (MARKED$$.$$$) for the marks and a snapshot at every wait.
 #include "driver/run.h"
+#include "platform/dos/codes.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/files.h"
+#include "platform/dos/search.h"
 #include "platform/video/headless/snapshot.h"
 
 namespace {

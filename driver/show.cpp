@@ -2,6 +2,8 @@
 // more, marked or not, closed; then the next file. Also the timed wait and the key flush
 // that the loop and the marked list use. Where the files come from is not its business.
 #include "driver/run.h"
+#include "platform/dos/files.h"
+#include "platform/dos/keyboard.h"
 
 namespace {
 

@@ -5,6 +5,13 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "driver/settings.h"
+#include "platform/dos/console.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/memory.h"
+#include "platform/dos/start.h"
 
 Run TheRun;
 
@@ -41,10 +48,7 @@ void EnterGraphics(Run& run) {
   if (driver < 0) GraphAbort(g, "Error loading graphics driver");
   run.GraphicsActive = true;
   // A window brings its own keys; headless keeps the terminal, the pipe or the key script.
-  if (std::strcmp(g.Backend->Name, "headless") != 0) {
-    Keys().Window = &g.screen;
-    Keys().Backend = g.Backend;
-  }
+  SetKeyWindow(&g.screen, g.Backend);
   SetTextStyle(g, TriplexFont, HorizDir, 4);
   const int code = GraphResult(g);
   if (code < 0) ConsoleWriteLine(std::string("Error loading font ") + GraphErrorMsg(code));
@@ -57,8 +61,7 @@ void EnterGraphics(Run& run) {
 void LeaveGraphics(Run& run) {
   CloseGraph(run.graph);
   // The window is gone: keys come from the terminal again (the marked list's question).
-  Keys().Window = nullptr;
-  Keys().Backend = nullptr;
+  SetKeyWindow(nullptr, nullptr);
 }
 
 void ExitHook() {
@@ -113,7 +116,7 @@ void ObtainBuffer(Reader& reader) {
 void RunProgram(int argc, char** argv) {
   InitDos();
   const Settings settings = LoadSettings();
-  StartDos(settings);
+  StartDos(settings.Dos);
   Run& run = TheRun;
   run.Snapshots = settings.Snapshots;
   // Both names were checked by LoadSettings.

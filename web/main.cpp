@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "platform/dos/files.h"
+#include "platform/dos/keyboard.h"
 #include "web/page.h"
 #include "web/web.h"
 
@@ -115,6 +117,7 @@ void EnterPageGraphics(ShowRun& run, Adapter adapter) {
   g.screen.Display = adapter;
   int driver = 0, mode = 0;
   InitGraph(g, driver, mode, "");
+  SetKeyWindow(&g.screen, g.Backend);
   SetTextStyle(g, TriplexFont, HorizDir, 4);
   TakeAspect(run, g);
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/files.h"
 
 // Lives for the run: FileBuffer and BufferSize are set at start-up; the rest follows the
 // file being read.

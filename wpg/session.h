@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/files.h"
 #include "platform/graph/graph.h"
 #include "wpg/pass.h"
 

@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dos/exit.h"
+#include "platform/dos/faults.h"
+#include "platform/dos/files.h"
 #include "platform/dos/state.h"
 
 void OpenMemoryFile(const uint8_t* bytes, uint64_t size, ByteFile& file) {
@@ -16,8 +19,9 @@ void OpenMemoryFile(const uint8_t* bytes, uint64_t size, ByteFile& file) {
 
 uint32_t BlockRead(ByteFile& file, uint8_t* buffer, uint32_t count) {
   CheckSignals();
-  if (file.FailReadAfter == 0) IoError(IoCode(EIO, false));
-  if (file.FailReadAfter > 0) --file.FailReadAfter;
+  DosFaults& faults = Faults();
+  if (faults.FailReadAfter == 0) IoError(IoCode(EIO, false));
+  if (faults.FailReadAfter > 0) --faults.FailReadAfter;
   if (file.Fd < 0 && !file.Memory) IoError(IoCode(EBADF, false));
   if (file.Fd < 0) {
     uint64_t left = file.Position < file.MemorySize ? file.MemorySize - file.Position : 0;

@@ -1,5 +1,6 @@
 // Console output: text goes to standard output as it is, lines end in LF. A console that
 // is gone (a closed pipe, a full disk) never fails the program.
+#include "platform/dos/console.h"
 #include "platform/dos/state.h"
 
 void ConsoleWrite(const std::string& text) {

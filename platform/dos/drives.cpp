@@ -7,6 +7,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/dos/codes.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/search.h"
 #include "platform/dos/state.h"
 
 namespace {
@@ -57,6 +60,10 @@ std::string DosFormOf(const DriveState& drive, const std::string& cwd) {
 
 }  // namespace
 
+std::string Cut(const std::string& s, size_t max) {
+  return s.size() <= max ? s : s.substr(0, max);
+}
+
 const DriveState* FindDrive(char letter) {
   for (const DriveState& d : Dos().Drives) {
     if (d.Letter == letter) return &d;
@@ -64,10 +71,10 @@ const DriveState* FindDrive(char letter) {
   return nullptr;
 }
 
-void InitDrives(const Settings& settings) {
+void InitDrives(const std::vector<DriveMap>& drives) {
   DosState& dos = Dos();
   dos.Drives.clear();
-  for (const DriveMap& m : settings.Drives) {
+  for (const DriveMap& m : drives) {
     DriveState d;
     d.Letter = m.Letter;
     d.Host = m.Host;

@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/dos/exit.h"
+#include "platform/dos/faults.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/start.h"
 #include "platform/dos/state.h"
 
 namespace {
@@ -37,8 +41,9 @@ DosState& Dos() {
   return state;
 }
 
-std::string Cut(const std::string& s, size_t max) {
-  return s.size() <= max ? s : s.substr(0, max);
+DosFaults& Faults() {
+  static DosFaults faults;
+  return faults;
 }
 
 void WriteAll(int fd, const char* text, size_t size) {

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/codes.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/files.h"
 #include "platform/dos/state.h"
 
 bool OpenByteFile(const std::string& dosPath, ByteFile& file) {

@@ -10,6 +10,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/dos/codes.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/search.h"
 #include "platform/dos/state.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // Directory search: the matches of a pattern in one directory, taken from its listing,
 // in the listing's order, with "." and ".." first in a subdirectory.
+#include "platform/dos/search.h"
+#include "platform/dos/codes.h"
 #include "platform/dos/state.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/keyboard.h"
 
 // A mapped drive: its host folder and its current directory.
 struct DriveState {
@@ -22,7 +23,6 @@ struct DosState {
   std::string Printer = "|lp";
   uint32_t MemorySize = 600000;
   uint32_t MemoryUsed = 0;
-  int RefuseAfter = -1;
   std::vector<std::unique_ptr<uint8_t[]>> Blocks;  // every block handed out, never freed
   ExitProc Hook = nullptr;
   bool Halting = false;
@@ -31,15 +31,18 @@ DosState& Dos();
 
 // Checks the signal flag and ends the program (130 or 143) when a signal came.
 void CheckSignals();
-// Runs the exit chain once, restores the terminal, writes line (when given) and a line
-// end to standard error, and exits with code.
-[[noreturn]] void HaltWith(int code, const char* line);
 // Keyboard side of every end: the terminal back in the mode it had at start.
 void RestoreTerminal();
 // Writes all of text to a descriptor, ignoring every failure (the console).
 void WriteAll(int fd, const char* text, size_t size);
 // Monotonic time in nanoseconds (read through the vDSO: no system call).
 int64_t MonotonicNs();
+
+// ---- Keyboard. ----
+extern const KeySource InputKeys;  // standard input, the source when nothing replaces it
+const KeySource& KeysInForce();
+bool TakeTypedKey(uint8_t& code);  // the next key waiting, if one is
+void ForgetInputEnd();             // standard input is read again (a new key script)
 
 // ---- Names and listings. ----
 // One entry of a host directory as DOS sees it.

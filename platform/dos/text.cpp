@@ -9,7 +9,13 @@
 
 #include <cerrno>
 
+#include "platform/dos/codes.h"
+#include "platform/dos/console.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/search.h"
 #include "platform/dos/state.h"
+#include "platform/dos/text.h"
 
 extern char** environ;
 

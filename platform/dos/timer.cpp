@@ -2,6 +2,7 @@
 // after each, so Ctrl-C and SIGTERM end the program within one step.
 #include <ctime>
 
+#include "platform/dos/keyboard.h"
 #include "platform/dos/state.h"
 
 namespace {

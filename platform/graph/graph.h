@@ -58,13 +58,18 @@ struct GraphPoint {
 // Largest vertex count FillPoly and DrawPoly take (a count word plus the closing copy).
 constexpr uint32_t MaxPolyPoints = 65536;
 
+// Faults that tests inject into the kit; the program never sets them.
+struct GraphFaults {
+  bool Refused[4] = {};  // registering these (indexed by BuiltIn) fails
+};
+
 // The kit's state. Lives for the run; GraphDefaults resets the drawing state at the start
 // of every drawing pass. Large: create it once (static or heap), never on a small stack.
 struct GraphState {
   Screen screen;
   const VideoBackend* Backend = nullptr;  // chosen at InitGraph from the settings
   bool Registered[4] = {};                // RegisterBGIdriver / RegisterBGIfont done
-  bool Refused[4] = {};                   // tests: registering these fails
+  GraphFaults Faults;                     // tests only: none unless a test sets them
   bool Active = false;                    // graphics mode on
   int Result = GrOk;                      // error code of the last failing operation
   int MaxX = 639, MaxY = 479, MaxColor = 15;

@@ -33,14 +33,14 @@ int Fail(GraphState& g, int code) {
 
 int RegisterBGIdriver(GraphState& g, BuiltIn driver) {
   int i = static_cast<int>(driver);
-  if (driver == BuiltIn::TriplexFont || g.Refused[i]) return Fail(g, GrInvalidDriver);
+  if (driver == BuiltIn::TriplexFont || g.Faults.Refused[i]) return Fail(g, GrInvalidDriver);
   g.Registered[i] = true;
   return i;
 }
 
 int RegisterBGIfont(GraphState& g, BuiltIn font) {
   int i = static_cast<int>(font);
-  if (font != BuiltIn::TriplexFont || g.Refused[i]) return Fail(g, GrInvalidFont);
+  if (font != BuiltIn::TriplexFont || g.Faults.Refused[i]) return Fail(g, GrInvalidFont);
   g.Registered[i] = true;
   return TriplexFont;
 }

@@ -31,6 +31,7 @@ struct VideoBackend {
   bool (*WaitEvent)(Screen&, int milliseconds);  // sleep until an event or the time
   bool (*Closed)(const Screen&);                 // the user closed the window
   void (*Close)(Screen&);
+  bool BringsKeys;  // keys come from it while it is open: PollKey, WaitEvent and Closed
 };
 
 // The picture area of a window: where the screen is shown, black bars around it.

@@ -14,6 +14,11 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/faults.h"
+#include "platform/dos/files.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/start.h"
 #include "tests/driver/tree.h"
 #include "tests/support/wpgwriter.h"
 
@@ -50,7 +55,7 @@ void DrawOverRun(const Bytes& bytes, int failAfter) {
   static ByteFile file;
   OpenMemoryFile(bytes.data(), bytes.size(), file);
   StartFile(TheRun, file);
-  file.FailReadAfter = failAfter;
+  Faults().FailReadAfter = failAfter;
   DrawPass(TheRun, TheRun.graph, PassOptions{.KeyWaiting = KeyWaiting});
 }
 

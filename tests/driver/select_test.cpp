@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/codes.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/search.h"
 #include "tests/driver/tree.h"
 
 namespace {

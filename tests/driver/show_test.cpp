@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "driver/run.h"
+#include "platform/dos/keyboard.h"
 #include "tests/driver/tree.h"
 #include "tests/support/rowname.h"
 #include "tests/support/wpgwriter.h"
@@ -38,7 +39,7 @@ bool FakeSource(uint8_t& code) {
 }
 
 void KeyAtPoll(int poll, uint8_t code) {
-  Keys().Source = FakeSource;
+  UseTestKeys(FakeSource);
   sourcePolls = 0;
   keyPoll = poll;
   keyCode = code;
@@ -73,12 +74,12 @@ class Show : public testing::Test {
     clockCalls = 0;
     clockSeq = {100};
     Keys().Clock = FakeClock;
-    Keys().Source = nullptr;
+    UseTestKeys(nullptr);
     SetKeyScript(true, {});
   }
   void TearDown() override {
     Keys().Clock = nullptr;
-    Keys().Source = nullptr;
+    UseTestKeys(nullptr);
     Keys().Input = 0;
     SetKeyScript(false, {});
   }

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "driver/run.h"
+#include "platform/dos/faults.h"
+#include "platform/dos/memory.h"
 #include "tests/support/rowname.h"
 
 namespace {
@@ -39,10 +41,10 @@ class RegisterKitTest : public testing::TestWithParam<RefusalCase> {};
 TEST_P(RegisterKitTest, RefusalNamesItAndEndsWithOne) {
   const BuiltIn which = GetParam().Refused;
   auto g = std::make_unique<GraphState>();
-  g->Refused[static_cast<int>(which)] = true;
+  g->Faults.Refused[static_cast<int>(which)] = true;
   // The code the refused registration gives, as a fresh state reports it.
   auto probe = std::make_unique<GraphState>();
-  probe->Refused[static_cast<int>(which)] = true;
+  probe->Faults.Refused[static_cast<int>(which)] = true;
   const int code = which == BuiltIn::TriplexFont ? RegisterBGIfont(*probe, which)
                                                  : RegisterBGIdriver(*probe, which);
   ASSERT_LT(code, 0);
@@ -110,7 +112,7 @@ TEST_F(EnterGraphicsTest, InitGraphFailureEndsWithOne) {
 class Memory : public testing::Test {
  protected:
   void TearDown() override {
-    RefuseAllocAfter(-1);
+    Faults().RefuseAllocAfter = -1;
     SetFreeMemory(600000);
   }
   Reader r;
@@ -148,7 +150,7 @@ TEST_F(Memory, NoMemoryEndsWithOne) {
 
 TEST_F(Memory, SecondRequestRefusedEndsWithOne) {
   SetFreeMemory(30000);
-  RefuseAllocAfter(0);
+  Faults().RefuseAllocAfter = 0;
   EXPECT_EXIT(
       {
         ConsoleToStderr();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
 
 class TempTree {
  public:
@@ -40,14 +40,16 @@ class TempTree {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   bool Exists(const std::string& rel) const { return std::filesystem::exists(Host(rel)); }
+  // A symbolic link at rel to target (relative to the link's folder, or absolute).
+  void Link(const std::string& rel, const std::string& target) const {
+    std::filesystem::create_symlink(target, Host(rel));
+  }
 
   // Maps C to the folder and makes rel (a folder below it, "" for its root) the working
   // directory, so that it is C's current directory.
   void MapAsC(const std::string& rel = "") const {
     if (chdir(Host(rel).c_str()) != 0) std::abort();
-    Settings s;
-    s.Drives.push_back({'C', std::filesystem::canonical(root_).string()});
-    InitDrives(s);
+    InitDrives({{'C', std::filesystem::canonical(root_).string()}});
   }
 
  private:

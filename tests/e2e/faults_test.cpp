@@ -23,6 +23,7 @@
 #include <ostream>
 #include <thread>
 
+#include "platform/dos/drives.h"
 #include "tests/e2e/program.h"
 #include "tests/support/rowname.h"
 #include "tests/support/samples.h"

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "platform/dos/drives.h"
 #include "tests/support/rowname.h"
 #include "tests/support/wpgwriter.h"
 

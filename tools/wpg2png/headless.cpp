@@ -12,6 +12,6 @@ bool NeverOpens(Screen&) {
 }  // namespace
 
 extern const VideoBackend WindowBackend = {"window", NeverOpens, nullptr, nullptr,
-                                           nullptr,  nullptr,    nullptr};
+                                           nullptr,  nullptr,    nullptr, true};
 extern const VideoBackend FullscreenBackend = {"fullscreen", NeverOpens, nullptr, nullptr,
-                                               nullptr,      nullptr,    nullptr};
+                                               nullptr,      nullptr,    nullptr, true};

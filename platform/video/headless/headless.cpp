@@ -27,6 +27,6 @@ void CloseHeadless(Screen&) {}
 
 }  // namespace
 
-extern const VideoBackend HeadlessBackend = {"headless",   OpenHeadless, PresentHeadless,
-                                             PollHeadless, WaitHeadless, ClosedHeadless,
-                                             CloseHeadless};
+extern const VideoBackend HeadlessBackend = {"headless",    OpenHeadless, PresentHeadless,
+                                             PollHeadless,  WaitHeadless, ClosedHeadless,
+                                             CloseHeadless, false};

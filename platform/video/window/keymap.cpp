@@ -1,37 +1,38 @@
 // Window keys to PC key codes.
 #include "platform/video/window/keymap.h"
 
+#include "platform/video/keycodes.h"
+
 namespace {
 
 // The PC scan codes of the extended keys, which the keyboard gives after a 0.
 uint8_t ScanCode(HostKey key) {
   switch (key) {
     case HostKey::Up:
-      return 72;
+      return UpScan;
     case HostKey::Down:
-      return 80;
+      return DownScan;
     case HostKey::Left:
-      return 75;
+      return LeftScan;
     case HostKey::Right:
-      return 77;
+      return RightScan;
     case HostKey::Home:
-      return 71;
+      return HomeScan;
     case HostKey::End:
-      return 79;
+      return EndScan;
     case HostKey::PageUp:
-      return 73;
+      return PageUpScan;
     case HostKey::PageDown:
-      return 81;
+      return PageDownScan;
     case HostKey::Insert:
-      return 82;
+      return InsertScan;
     case HostKey::Delete:
-      return 83;
+      return DeleteScan;
     default:
       break;
   }
   if (key >= HostKey::F1 && key <= HostKey::F10) {
-    constexpr uint8_t F1Scan = 59;
-    return static_cast<uint8_t>(F1Scan + (static_cast<int>(key) - static_cast<int>(HostKey::F1)));
+    return FunctionScan(1 + static_cast<int>(key) - static_cast<int>(HostKey::F1));
   }
   return 0;
 }
@@ -46,16 +47,16 @@ int KeyCodes(const KeyPress& k, uint8_t codes[2]) {
   if (TogglesFullScreen(k)) return 0;
   switch (k.Key) {
     case HostKey::Enter:
-      codes[0] = 13;
+      codes[0] = EnterKey;
       return 1;
     case HostKey::Escape:
-      codes[0] = 27;
+      codes[0] = EscKey;
       return 1;
     case HostKey::Backspace:
-      codes[0] = 8;
+      codes[0] = BackspaceKey;
       return 1;
     case HostKey::Tab:
-      codes[0] = 9;
+      codes[0] = TabKey;
       return 1;
     case HostKey::Character:
       if (k.Ctrl && k.Letter >= 'a' && k.Letter <= 'z') {

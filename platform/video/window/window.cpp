@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/video/keycodes.h"
 #include "platform/video/screen.h"
 #include "platform/video/window/keymap.h"
 #include "platform/video/window/x11.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr uint32_t PresentGapMs = 16;  // drawing progress is shown at most this often
 constexpr int QueueSize = 64;
-constexpr uint8_t EscCode = 27;
 
 struct Window {
   SDL_Window* Handle = nullptr;
@@ -112,7 +112,7 @@ void ToggleFullScreen(Screen& s, Window& w) {
 void MarkClosed(Window& w) {
   if (w.Closed) return;
   w.Closed = true;
-  Push(w, EscCode);
+  Push(w, EscKey);
   if (!XGone(w.X)) SDL_HideWindow(w.Handle);
 }
 
@@ -288,9 +288,10 @@ bool ClosedWindow(const Screen& s) {
 }  // namespace
 
 extern const VideoBackend WindowBackend = {"window",   OpenWindow,   PresentWindow, PollWindow,
-                                           WaitWindow, ClosedWindow, CloseWindow};
+                                           WaitWindow, ClosedWindow, CloseWindow,   true};
 extern const VideoBackend FullscreenBackend = {
-    "fullscreen", OpenFullscreen, PresentWindow, PollWindow, WaitWindow, ClosedWindow, CloseWindow};
+    "fullscreen", OpenFullscreen, PresentWindow, PollWindow,
+    WaitWindow,   ClosedWindow,   CloseWindow,   true};
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

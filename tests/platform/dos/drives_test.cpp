@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/codes.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/search.h"
+#include "platform/dos/start.h"
 #include "tests/platform/dos/tree.h"
 
 namespace {
@@ -163,9 +167,9 @@ TEST_F(Drives, LongCurrentDirectoryFallsBackToTheRoot) {
 
 TEST_F(Drives, LongestDrivePrefixIsCurrentAndOthersStartAtTheirRoot) {
   ASSERT_EQ(chdir(t.Path("PICS/sub").c_str()), 0);
-  Settings s;
-  s.Drives = {{'C', t.Root}, {'D', t.Path("PICS")}, {'E', t.Path("PI")}};
-  StartDos(s);
+  DosConfig c;
+  c.Drives = {{'C', t.Root}, {'D', t.Path("PICS")}, {'E', t.Path("PI")}};
+  StartDos(c);
   EXPECT_EQ(ExpandPath(""), "D:\\SUB");
   EXPECT_EQ(ExpandPath("C:"), "C:\\");
   EXPECT_EQ(ExpandPath("E:"), "E:\\");
@@ -173,12 +177,12 @@ TEST_F(Drives, LongestDrivePrefixIsCurrentAndOthersStartAtTheirRoot) {
 
 TEST_F(Drives, OutsideEveryDriveGivesTheRootOfC) {
   ASSERT_EQ(chdir("/"), 0);
-  Settings s;
-  s.Drives = {{'D', t.Path("PICS")}, {'C', t.Path("PICS/sub")}};
-  StartDos(s);
+  DosConfig c;
+  c.Drives = {{'D', t.Path("PICS")}, {'C', t.Path("PICS/sub")}};
+  StartDos(c);
   EXPECT_EQ(ExpandPath(""), "C:\\");
-  s.Drives = {{'E', t.Path("PICS")}, {'D', t.Path("PICS/sub")}};
-  StartDos(s);
+  c.Drives = {{'E', t.Path("PICS")}, {'D', t.Path("PICS/sub")}};
+  StartDos(c);
   EXPECT_EQ(ExpandPath(""), "D:\\");
 }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/faults.h"
+#include "platform/dos/memory.h"
 #include "tests/support/rowname.h"
 
 namespace {
@@ -126,7 +129,7 @@ class Blocks : public testing::TestWithParam<AllocCase> {};
 TEST_P(Blocks, GrantOrTellTheLargestFree) {
   const AllocCase& c = GetParam();
   SetFreeMemory(c.Memory);
-  RefuseAllocAfter(-1);
+  Faults().RefuseAllocAfter = -1;
   uint8_t* block = nullptr;
   uint16_t value = 1;
   ASSERT_EQ(AllocBlock(c.Request, block, value), c.Granted);
@@ -142,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Blocks, testing::ValuesIn(kAllocCases), RowName)
 
 TEST(BlocksUsed, AreNoLongerFree) {
   SetFreeMemory(50000);
-  RefuseAllocAfter(-1);
+  Faults().RefuseAllocAfter = -1;
   uint8_t* block = nullptr;
   uint16_t value = 0;
   ASSERT_TRUE(AllocBlock(40000, block, value));
@@ -152,12 +155,12 @@ TEST(BlocksUsed, AreNoLongerFree) {
 
 TEST(BlocksUsed, InjectedRefusalReportsSixteenBits) {
   SetFreeMemory(600000);
-  RefuseAllocAfter(0);
+  Faults().RefuseAllocAfter = 0;
   uint8_t* block = nullptr;
   uint16_t value = 0;
   EXPECT_FALSE(AllocBlock(40000, block, value));
   EXPECT_EQ(value, 600000 % 65536);
-  RefuseAllocAfter(-1);
+  Faults().RefuseAllocAfter = -1;
 }
 
 }  // namespace

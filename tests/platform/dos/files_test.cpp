@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/faults.h"
+#include "platform/dos/files.h"
+#include "platform/dos/start.h"
+#include "platform/dos/text.h"
 #include "tests/platform/dos/tree.h"
 
 namespace {
@@ -11,10 +15,10 @@ namespace {
 class Files : public testing::Test {
  protected:
   void Printer(const std::string& prn) {
-    Settings s;
-    s.Drives = {{'C', t.Root}};
-    s.Printer = prn;
-    StartDos(s);
+    DosConfig c;
+    c.Drives = {{'C', t.Root}};
+    c.Printer = prn;
+    StartDos(c);
   }
   TempTree t;
 };
@@ -83,7 +87,7 @@ TEST_F(Files, InjectedReadFailureIsADiskReadError) {
       {
         ByteFile f;
         OpenMemoryFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), f);
-        f.FailReadAfter = 1;
+        Faults().FailReadAfter = 1;
         uint8_t buf[10];
         BlockRead(f, buf, 10);
         BlockRead(f, buf, 10);

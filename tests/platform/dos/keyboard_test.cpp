@@ -9,14 +9,23 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/console.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/start.h"
 #include "platform/video/screen.h"
 #include "tests/platform/dos/tree.h"
 
 namespace {
 
-std::vector<KeyToken> Script(const char* text) {
+// A key script of tokens, each one code or two (0 and a scan code).
+std::vector<KeyToken> Script(std::initializer_list<std::vector<uint8_t>> codes) {
   std::vector<KeyToken> tokens;
-  EXPECT_TRUE(ParseKeyScript(text, tokens));
+  for (const std::vector<uint8_t>& c : codes) {
+    KeyToken t;
+    for (uint8_t code : c) t.Codes[t.Count++] = code;
+    tokens.push_back(t);
+  }
   return tokens;
 }
 
@@ -33,6 +42,8 @@ class PipeInput : public testing::Test {
     close(fds[0]);
     if (fds[1] >= 0) close(fds[1]);
     Keys() = Keyboard{};
+    UseTestKeys(nullptr);
+    SetKeyWindow(nullptr, nullptr);
     SetKeyScript(false, {});
   }
   void Type(const std::string& bytes) {
@@ -46,8 +57,8 @@ class PipeInput : public testing::Test {
 };
 
 TEST_F(PipeInput, ScriptIsTypedOnlyAtWaits) {
-  SetKeyScript(true, Script("a,UP,#0,#72"));
-  Type("z");  // the script replaces standard input
+  SetKeyScript(true, Script({{'a'}, {0, 72}, {0}, {72}}));  // a,UP,#0,#72
+  Type("z");                                                // the script replaces standard input
   EXPECT_FALSE(KeyWaiting());
   EXPECT_FALSE(NoMoreKeys());
   TypeScriptedKey();
@@ -67,7 +78,7 @@ TEST_F(PipeInput, ScriptIsTypedOnlyAtWaits) {
 }
 
 TEST_F(PipeInput, TypedLinesNeverComeFromTheScript) {
-  SetKeyScript(true, Script("x"));
+  SetKeyScript(true, Script({{'x'}}));
   Type("C:\\PICS\r\n");
   EXPECT_EQ(ConsoleReadLine(), "C:\\PICS");
   TypeScriptedKey();
@@ -108,16 +119,21 @@ bool Source(uint8_t& code) {
 }
 
 TEST_F(PipeInput, TestSourceReplacesEverything) {
-  Keys().Source = Source;
+  UseTestKeys(Source);
   EXPECT_TRUE(KeyWaiting());
   EXPECT_EQ(GetKey(), 'k');
   EXPECT_FALSE(NoMoreKeys());
 }
 
+// A window holding windowKeys presses of W, closed when WindowIsClosed.
 Screen TheScreen;
 bool WindowIsClosed = false;
-bool NoKey(Screen&, uint8_t&) {
-  return false;
+int windowKeys = 0;
+bool WindowKey(Screen&, uint8_t& code) {
+  if (windowKeys == 0) return false;
+  --windowKeys;
+  code = 'w';
+  return true;
 }
 bool WaitNothing(Screen&, int) {
   return false;
@@ -125,12 +141,47 @@ bool WaitNothing(Screen&, int) {
 bool IsClosed(const Screen&) {
   return WindowIsClosed;
 }
-const VideoBackend FakeWindow = {"window", nullptr, nullptr, NoKey, WaitNothing, IsClosed, nullptr};
+const VideoBackend FakeWindow = {"window",    nullptr,  nullptr, WindowKey,
+                                 WaitNothing, IsClosed, nullptr, true};
+const VideoBackend NoKeysBackend = {"screen",    nullptr,  nullptr, WindowKey,
+                                    WaitNothing, IsClosed, nullptr, false};
+
+TEST_F(PipeInput, WindowKeysOnlyWhileABackEndThatBringsThemIsUp) {
+  WindowIsClosed = false;
+  windowKeys = 1;
+  Type("z");
+  SetKeyWindow(&TheScreen, &NoKeysBackend);
+  EXPECT_EQ(GetKey(), 'z');
+  EXPECT_EQ(windowKeys, 1);  // never asked
+  SetKeyWindow(&TheScreen, &FakeWindow);
+  Type("y");
+  EXPECT_EQ(GetKey(), 'w');
+  EXPECT_FALSE(KeyWaiting());      // standard input is not read while the window is up
+  SetKeyWindow(nullptr, nullptr);  // graphics mode left: standard input again
+  EXPECT_EQ(GetKey(), 'y');
+}
+
+TEST_F(PipeInput, ScriptReplacesTheWindowsKeys) {
+  SetKeyScript(true, Script({{'a'}}));
+  SetKeyWindow(&TheScreen, &FakeWindow);
+  WindowIsClosed = false;
+  windowKeys = 2;
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_EQ(windowKeys, 0);  // taken from the window, and dropped
+  EXPECT_FALSE(NoMoreKeys());
+  EXPECT_EQ(GetKey(), 'a');
+  windowKeys = 1;
+  EXPECT_TRUE(NoMoreKeys());  // the script is used up; the window's keys do not count
+  WindowIsClosed = true;
+  EXPECT_FALSE(NoMoreKeys());  // a closed window answers the next wait
+  EXPECT_EQ(GetKey(), 27);
+  WindowIsClosed = false;
+}
 
 TEST_F(PipeInput, ClosedWindowGivesEscAtEveryWait) {
-  Keys().Window = &TheScreen;
-  Keys().Backend = &FakeWindow;
+  SetKeyWindow(&TheScreen, &FakeWindow);
   WindowIsClosed = false;
+  windowKeys = 0;
   EndInput();  // standard input is not read while a window is up
   EXPECT_FALSE(NoMoreKeys());
   WindowIsClosed = true;

@@ -1,6 +1,7 @@
 // The 8.3 name rule, DOS wildcards and SplitPath, as tables.
 #include <gtest/gtest.h>
 
+#include "platform/dos/drives.h"
 #include "platform/dos/state.h"
 #include "tests/support/rowname.h"
 

@@ -1,4 +1,7 @@
 #include "tests/platform/dos/tree.h"
+#include "platform/dos/codes.h"
+#include "platform/dos/search.h"
+#include "platform/dos/start.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -61,10 +64,10 @@ bool TempTree::Exists(const std::string& rel) const {
 }
 
 void TempTree::Map() const {
-  Settings s;
-  s.Drives = {{'C', Root}};
-  s.Printer = "|lp";
-  StartDos(s);
+  DosConfig c;
+  c.Drives = {{'C', Root}};
+  c.Printer = "|lp";
+  StartDos(c);
 }
 
 bool AsNobody(int (*check)(const std::string& root), const std::string& root, int& result) {

@@ -2,9 +2,8 @@
 // running a check as an unprivileged user (root ignores file modes).
 #pragma once
 
+#include <cstdint>
 #include <string>
-
-#include "platform/dos/dos.h"
 
 class TempTree {
  public:

@@ -73,7 +73,7 @@ TEST(Setup, RegistrationTakesOnlyWhatItIsFor) {
   auto g = std::make_unique<GraphState>();
   EXPECT_LT(RegisterBGIdriver(*g, BuiltIn::TriplexFont), 0);
   EXPECT_LT(RegisterBGIfont(*g, BuiltIn::HercDriver), 0);
-  g->Refused[static_cast<int>(BuiltIn::HercDriver)] = true;
+  g->Faults.Refused[static_cast<int>(BuiltIn::HercDriver)] = true;
   EXPECT_LT(RegisterBGIdriver(*g, BuiltIn::HercDriver), 0);
   EXPECT_GE(RegisterBGIdriver(*g, BuiltIn::CgaDriver), 0);
   EXPECT_NE(GraphResult(*g), GrOk);
@@ -136,6 +136,7 @@ const VideoBackend CountingBackend = {
     [](Screen&, int) { return false; },
     [](const Screen&) { return false; },
     [](Screen&) { ++counts.Closes; },
+    false,
 };
 
 std::unique_ptr<GraphState> Counting(bool refuse) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/settings.h"
+#include "platform/dos/keyboard.h"
 #include "platform/video/screen.h"
-#include "tests/platform/dos/tree.h"
+#include "tests/driver/tree.h"
 #include "tests/support/rowname.h"
 
 namespace {
@@ -115,14 +117,14 @@ INSTANTIATE_TEST_SUITE_P(Table, BadSettings, testing::ValuesIn(kBadCases), RowNa
 TEST(Settings, DefaultsWhenUnset) {
   ClearSettings();
   Settings s = LoadSettings();
-  ASSERT_EQ(s.Drives.size(), 1u);
-  EXPECT_EQ(s.Drives[0].Letter, 'C');
-  EXPECT_EQ(s.Drives[0].Host, "/");
+  ASSERT_EQ(s.Dos.Drives.size(), 1u);
+  EXPECT_EQ(s.Dos.Drives[0].Letter, 'C');
+  EXPECT_EQ(s.Dos.Drives[0].Host, "/");
   EXPECT_EQ(s.Display, "vga");
   EXPECT_EQ(s.Snapshots, "");
-  EXPECT_FALSE(s.HasKeys);
-  EXPECT_EQ(s.Printer, "|lp");
-  EXPECT_EQ(s.Memory, 600000u);
+  EXPECT_FALSE(s.Dos.HasKeys);
+  EXPECT_EQ(s.Dos.Printer, "|lp");
+  EXPECT_EQ(s.Dos.Memory, 600000u);
 }
 
 TEST(Settings, DefaultVideoDependsOnTheWindow) {
@@ -136,26 +138,27 @@ TEST(Settings, ValuesAreTaken) {
   t.Dir("pics");
   t.Link("via", "pics");
   ClearSettings();
-  std::string drives = "d=" + t.Path("via") + ";C=/";
+  std::string drives = "d=" + t.Host("via") + ";C=/";
   setenv("GLIMRO_DRIVES", drives.c_str(), 1);
   setenv("GLIMRO_DISPLAY", "herc", 1);
-  std::string shots = t.Path("shots/deeper");
+  std::string shots = t.Host("shots/deeper");
   setenv("GLIMRO_SNAPSHOTS", shots.c_str(), 1);
   setenv("GLIMRO_KEYS", "M,ESC", 1);
   setenv("GLIMRO_PRN", "/dev/null", 1);
   setenv("GLIMRO_MEMORY", "0", 1);
   Settings s = LoadSettings();
   ClearSettings();
-  ASSERT_EQ(s.Drives.size(), 2u);
-  EXPECT_EQ(s.Drives[0].Letter, 'D');
-  EXPECT_EQ(s.Drives[0].Host, t.Path("pics"));  // the link resolved
+  ASSERT_EQ(s.Dos.Drives.size(), 2u);
+  EXPECT_EQ(s.Dos.Drives[0].Letter, 'D');
+  EXPECT_EQ(s.Dos.Drives[0].Host,
+            std::filesystem::canonical(t.Host("pics")).string());  // link resolved
   EXPECT_EQ(s.Video, "headless");
   EXPECT_EQ(s.Display, "herc");
   EXPECT_TRUE(t.Exists("shots/deeper"));  // made when missing
-  EXPECT_TRUE(s.HasKeys);
-  EXPECT_EQ(s.Keys.size(), 2u);
-  EXPECT_EQ(s.Printer, "/dev/null");
-  EXPECT_EQ(s.Memory, 0u);
+  EXPECT_TRUE(s.Dos.HasKeys);
+  EXPECT_EQ(s.Dos.Keys.size(), 2u);
+  EXPECT_EQ(s.Dos.Printer, "/dev/null");
+  EXPECT_EQ(s.Dos.Memory, 0u);
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
-// The settings of the platform layer (GLIMRO_* in the environment), all read and checked
-// once, before anything else happens: a bad value, an empty one included, is one line on
-// standard error and exit code 2.
+// The settings of the run (GLIMRO_* in the environment), all read and checked once, before
+// anything else happens: a bad value, an empty one included, is one line on standard error
+// and exit code 2.
+#include "driver/settings.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
-#include "platform/dos/state.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/exit.h"
+#include "platform/dos/keyboard.h"
+#include "platform/video/keycodes.h"
 #include "platform/video/screen.h"
 
 namespace {
@@ -21,13 +26,31 @@ struct NamedKey {
   bool Extended;  // 0 first, then Code as the scan code
 };
 constexpr NamedKey NamedKeys[] = {
-    {"ESC", 27, false},      {"ENTER", 13, false}, {"SPACE", 32, false}, {"TAB", 9, false},
-    {"BACKSPACE", 8, false}, {"HOME", 71, true},   {"UP", 72, true},     {"PGUP", 73, true},
-    {"LEFT", 75, true},      {"RIGHT", 77, true},  {"END", 79, true},    {"DOWN", 80, true},
-    {"PGDN", 81, true},      {"INS", 82, true},    {"DEL", 83, true},    {"F1", 59, true},
-    {"F2", 60, true},        {"F3", 61, true},     {"F4", 62, true},     {"F5", 63, true},
-    {"F6", 64, true},        {"F7", 65, true},     {"F8", 66, true},     {"F9", 67, true},
-    {"F10", 68, true},
+    {"ESC", EscKey, false},
+    {"ENTER", EnterKey, false},
+    {"SPACE", SpaceKey, false},
+    {"TAB", TabKey, false},
+    {"BACKSPACE", BackspaceKey, false},
+    {"HOME", HomeScan, true},
+    {"UP", UpScan, true},
+    {"PGUP", PageUpScan, true},
+    {"LEFT", LeftScan, true},
+    {"RIGHT", RightScan, true},
+    {"END", EndScan, true},
+    {"DOWN", DownScan, true},
+    {"PGDN", PageDownScan, true},
+    {"INS", InsertScan, true},
+    {"DEL", DeleteScan, true},
+    {"F1", FunctionScan(1), true},
+    {"F2", FunctionScan(2), true},
+    {"F3", FunctionScan(3), true},
+    {"F4", FunctionScan(4), true},
+    {"F5", FunctionScan(5), true},
+    {"F6", FunctionScan(6), true},
+    {"F7", FunctionScan(7), true},
+    {"F8", FunctionScan(8), true},
+    {"F9", FunctionScan(9), true},
+    {"F10", FunctionScan(10), true},
 };
 
 [[noreturn]] void Bad(const char* name, const char* accepts) {
@@ -75,7 +98,8 @@ bool ParseDrives(const std::string& text, std::vector<DriveMap>& drives) {
     if (j == std::string::npos) j = text.size();
     std::string entry = text.substr(i, j - i);
     if (entry.size() < 3 || entry[1] != '=' || entry[2] != '/') return false;
-    char letter = UpperAscii(entry.substr(0, 1))[0];
+    char letter =
+        entry[0] >= 'a' && entry[0] <= 'z' ? static_cast<char>(entry[0] - 'a' + 'A') : entry[0];
     if (letter < 'A' || letter > 'Z') return false;
     for (const DriveMap& d : drives) {
       if (d.Letter == letter) return false;
@@ -134,7 +158,7 @@ Settings LoadSettings() {
   };
   std::string v;
   if (!get("GLIMRO_DRIVES", v)) v = "C=/";
-  if (!ParseDrives(v, s.Drives)) {
+  if (!ParseDrives(v, s.Dos.Drives)) {
     Bad("GLIMRO_DRIVES",
         "entries L=/absolute/folder separated by ';', one per drive letter, each folder existing");
   }
@@ -158,33 +182,26 @@ Settings LoadSettings() {
     s.Snapshots = v;
   }
   if (get("GLIMRO_KEYS", v)) {
-    if (!ParseKeyScript(v, s.Keys)) {
+    if (!ParseKeyScript(v, s.Dos.Keys)) {
       Bad("GLIMRO_KEYS",
           "comma-separated keys: a printable character, ESC, ENTER, SPACE, TAB, BACKSPACE, "
           "HOME, UP, PGUP, LEFT, RIGHT, END, DOWN, PGDN, INS, DEL, F1 to F10, or #0 to #255");
     }
-    s.HasKeys = true;
+    s.Dos.HasKeys = true;
   }
-  s.Printer = "|lp";
+  s.Dos.Printer = "|lp";
   if (get("GLIMRO_PRN", v)) {
     bool command = !v.empty() && v[0] == '|';
     if (v.empty() || (command && v.find_first_not_of(' ', 1) == std::string::npos)) {
       Bad("GLIMRO_PRN", "a file path or |command args");
     }
-    s.Printer = v;
+    s.Dos.Printer = v;
   }
   if (get("GLIMRO_MEMORY", v)) {
     if (!Digits(v) || std::strtoul(v.c_str(), nullptr, 10) > MaxMemory) {
       Bad("GLIMRO_MEMORY", "a decimal number from 0 to 655360");
     }
-    s.Memory = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
+    s.Dos.Memory = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
   }
   return s;
-}
-
-void StartDos(const Settings& settings) {
-  InitDrives(settings);
-  SetFreeMemory(settings.Memory);
-  Dos().Printer = settings.Printer;
-  SetKeyScript(settings.HasKeys, settings.Keys);
 }

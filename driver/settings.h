@@ -1,0 +1,23 @@
+// The settings of the run (GLIMRO_* in the environment), read and checked once, before
+// anything else happens. The DOS layer gets its part (drives, printer, memory, key script)
+// as a DosConfig; the driver keeps the rest.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/keyboard.h"
+#include "platform/dos/start.h"
+
+// Lives for the run.
+struct Settings {
+  DosConfig Dos;          // GLIMRO_DRIVES, GLIMRO_PRN, GLIMRO_MEMORY, GLIMRO_KEYS
+  std::string Video;      // GLIMRO_VIDEO: fullscreen, window or headless
+  std::string Display;    // GLIMRO_DISPLAY: vga, mcga, ega, cga, herc
+  std::string Snapshots;  // GLIMRO_SNAPSHOTS: folder, empty when unset
+};
+// Reads the environment; a bad value, an empty one included, writes one line naming the
+// setting and what it accepts to standard error and ends with exit code 2.
+Settings LoadSettings();
+// Parses one key script; false when it is not a valid script.
+bool ParseKeyScript(const std::string& text, std::vector<KeyToken>& tokens);
