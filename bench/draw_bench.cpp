@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/video/headless/snapshot.h"
+#include "platform/video/png.h"
 #include "tests/support/harness.h"
 #include "tests/support/samples.h"
 

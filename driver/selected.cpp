@@ -5,7 +5,7 @@
 #include "platform/dos/exit.h"
 #include "platform/dos/files.h"
 #include "platform/dos/search.h"
-#include "platform/video/headless/snapshot.h"
+#include "platform/video/png.h"
 
 namespace {
 

@@ -12,8 +12,9 @@
 #include "platform/dos/drives.h"
 #include "platform/dos/exit.h"
 #include "platform/dos/keyboard.h"
+#include "platform/graph/graph.h"
+#include "platform/video/backends.h"
 #include "platform/video/keycodes.h"
-#include "platform/video/screen.h"
 
 namespace {
 
@@ -125,13 +126,6 @@ bool MakeFolder(const std::string& path) {
          (errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
-bool OneOf(const std::string& value, std::initializer_list<const char*> names) {
-  for (const char* n : names) {
-    if (value == n) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool ParseKeyScript(const std::string& text, std::vector<KeyToken>& tokens) {
@@ -163,18 +157,17 @@ Settings LoadSettings() {
         "entries L=/absolute/folder separated by ';', one per drive letter, each folder existing");
   }
   if (get("GLIMRO_VIDEO", v)) {
-    if (!OneOf(v, {"fullscreen", "window", "headless"})) {
-      Bad("GLIMRO_VIDEO", "fullscreen, window or headless");
+    if (FindVideoBackend(v.c_str()) == nullptr) {
+      Bad("GLIMRO_VIDEO", VideoBackendNames(", ", " or ").c_str());
     }
     s.Video = v;
   } else {
-    s.Video = WindowVideoAvailable() ? "fullscreen" : "headless";
+    s.Video = DefaultVideoBackend().Name;
   }
-  s.Display = "vga";
+  s.Display = AdapterName(Adapter::Vga);
   if (get("GLIMRO_DISPLAY", v)) {
-    if (!OneOf(v, {"vga", "mcga", "ega", "cga", "herc"})) {
-      Bad("GLIMRO_DISPLAY", "vga, mcga, ega, cga or herc");
-    }
+    Adapter adapter;
+    if (!FindAdapter(v.c_str(), adapter)) Bad("GLIMRO_DISPLAY", AdapterNames(", ", " or ").c_str());
     s.Display = v;
   }
   if (get("GLIMRO_SNAPSHOTS", v)) {

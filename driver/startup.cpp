@@ -12,6 +12,7 @@
 #include "platform/dos/keyboard.h"
 #include "platform/dos/memory.h"
 #include "platform/dos/start.h"
+#include "platform/video/backends.h"
 
 Run TheRun;
 
@@ -120,7 +121,7 @@ void RunProgram(int argc, char** argv) {
   Run& run = TheRun;
   run.Snapshots = settings.Snapshots;
   // Both names were checked by LoadSettings.
-  SelectVideo(run.graph, settings.Video.c_str(), settings.Display.c_str());
+  SelectVideo(run.graph, FindVideoBackend(settings.Video.c_str()), settings.Display.c_str());
 
   run.PreviousHook = InstallExitHook(ExitHook);
   run.GraphicsActive = false;

@@ -90,7 +90,7 @@ Adapter PageAdapter() {
   char name[16];
   PageAdapterName(name, sizeof name);
   Adapter adapter = Adapter::Vga;
-  ParseAdapter(name, adapter);
+  FindAdapter(name, adapter);
   return adapter;
 }
 
@@ -114,7 +114,7 @@ void EnterPageGraphics(ShowRun& run, Adapter adapter) {
   RegisterBGIdriver(g, BuiltIn::HercDriver);
   RegisterBGIfont(g, BuiltIn::TriplexFont);
   g.Backend = &PageBackend;
-  g.screen.Display = adapter;
+  g.screen.Adapter = adapter;
   int driver = 0, mode = 0;
   InitGraph(g, driver, mode, "");
   SetKeyWindow(&g.screen, g.Backend);
@@ -159,7 +159,7 @@ void ServePage() {
   static std::unique_ptr<uint8_t[]> buffer;
   if (!buffer) GiveBuffer(run, buffer);
   run.options = show.options;
-  InitHeadlessGraph(run.graph, show.graph.screen.Display);
+  InitHeadlessGraph(run.graph, show.graph.screen.Adapter);
   TakeAspect(run, run.graph);
   for (const WebPicture& p : show.Pictures) {
     if (DrawForSave(run, p)) PageSaved(p.Name.c_str(), run.graph.screen);

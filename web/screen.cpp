@@ -1,15 +1,13 @@
 // The browser's video: the show's screen goes to the page's canvas at every present, and
-// its keys are the page's key presses, so the page is a back end that brings keys. The
-// back-end table of the module holds only the headless device, which draws the pictures
-// saved as PNGs.
-#include <cstring>
-
+// its keys are the page's key presses, so the page is a back end that brings keys.
 #include "web/page.h"
 #include "web/web.h"
 
-extern const VideoBackend HeadlessBackend;
-
 namespace {
+
+bool Always() {
+  return true;
+}
 
 bool OpenPage(Screen&) {
   return true;
@@ -44,6 +42,7 @@ void ClosePage(Screen&) {}
 }  // namespace
 
 extern const VideoBackend PageBackend = {.Name = "page",
+                                         .Available = Always,
                                          .Open = OpenPage,
                                          .Present = PresentPage,
                                          .PollKey = PageKey,
@@ -51,8 +50,3 @@ extern const VideoBackend PageBackend = {.Name = "page",
                                          .Closed = NeverClosed,
                                          .Close = ClosePage,
                                          .BringsKeys = true};
-
-const VideoBackend* FindVideoBackend(const char* name) {
-  if (name != nullptr && std::strcmp(name, HeadlessBackend.Name) == 0) return &HeadlessBackend;
-  return nullptr;
-}

@@ -15,6 +15,17 @@ constexpr int NoPixel = -1;  // colour of a value that leaves the screen pixel a
 constexpr uint8_t RepeatRowOp = 0x00;
 constexpr uint8_t OnesRunOp = 0x80;
 
+// The scroll band takes its rows from the ImageBuffer's size, so that on every screen
+// width a band of ScrollBand + 1 rows fits the buffer at the deepest packing.
+constexpr bool BandsFit() {
+  for (int w = MinScreenWidth; w <= MaxScreenWidth; ++w) {
+    const int band = ImageBufferBytes / (w - 1);
+    if (ImageBytes(w, band + 1, MaxPixelBits) > ImageBufferBytes) return false;
+  }
+  return true;
+}
+static_assert(BandsFit(), "a full-width scroll band fits the ImageBuffer");
+
 // Set up afresh by every bitmap record and dropped when it is done. Positions and
 // counters are 32-bit, so rows wider or taller than 32767 pixels cannot overflow them.
 struct BitmapDecoder {
@@ -144,7 +155,7 @@ void SetUp(BitmapDecoder& d, const Pass& pass) {
   d.MaxY = GetMaxY(g);
   d.BytesPerRow = (uint32_t{d.BitmapWidth} * d.BitmapDepth + 7) / 8;
   d.TooFewColours = (1 << d.BitmapDepth) > GetMaxColor(g) + 1;
-  d.ScrollBand = d.MaxX > 0 ? 5000 / d.MaxX : 5000;
+  d.ScrollBand = d.MaxX > 0 ? ImageBufferBytes / d.MaxX : ImageBufferBytes;
   if (d.ScrollBand < 1) d.ScrollBand = 1;
   d.RowPixels = d.BytesPerRow * (8 / d.BitmapDepth);
   const uint32_t maxX = static_cast<uint32_t>(d.MaxX);

@@ -11,9 +11,11 @@
 
 // Fixed storage of the handlers, set up once for the run: nothing is allocated while
 // a picture is drawn.
+constexpr int ImageBufferBytes = 5000;  // also the bitmaps' scroll band: this many pixels
+
 struct HandlerStore {
   GraphPoint PolygonVertices[MaxPolyPoints];  // a count word's worth plus the closing copy
-  uint8_t ImageBuffer[5000];                  // the bitmap row and band copies
+  uint8_t ImageBuffer[ImageBufferBytes];      // the bitmap row and band copies
 };
 
 // What a drawing pass is asked for besides the picture; named fields, so that callers

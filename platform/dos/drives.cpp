@@ -173,7 +173,8 @@ std::string ExpandPath(const std::string& path) {
       host = e->Path;
       walking = (e->Attr & AttrDirectory) != 0;
     } else {
-      out += "\\" + UpperAscii(part);
+      out += '\\';
+      out += UpperAscii(part);
       walking = false;
     }
   }

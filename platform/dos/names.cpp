@@ -90,11 +90,15 @@ void AssignShortNames(std::vector<DirEntry>& entries) {
     std::string base = AliasField(host.substr(0, dot));
     std::string ext = dot == std::string::npos ? "" : AliasField(host.substr(dot + 1));
     if (ext.size() > 3) ext.resize(3);
-    if (base.empty()) base = "_";
+    if (base.empty()) base = '_';
     for (int n = 1;; ++n) {
-      std::string tail = "~" + std::to_string(n);
+      std::string tail(1, '~');
+      tail += std::to_string(n);
       std::string alias = base.substr(0, 8 - tail.size()) + tail;
-      if (!ext.empty()) alias += "." + ext;
+      if (!ext.empty()) {
+        alias += '.';
+        alias += ext;
+      }
       if (taken.insert(alias).second) {
         entries[i].Short = alias;
         break;

@@ -163,7 +163,7 @@ void WalkQuadrant(long long rx, long long ry, Put put) {
 void DrawOutline(GraphState& g, long long cx, long long cy, long long rx, long long ry,
                  const AngleSpan& span) {
   Screen& s = g.screen;
-  const uint8_t color = ModeColor(g, g.Color);
+  const uint8_t colour = ModeColour(g, g.Colour);
   const bool thick = g.LineThickness >= 2;
   // Angles use radii of at least 1, so the halves of a flat ellipse keep their angles.
   const double ax = static_cast<double>(std::max(rx, 1LL));
@@ -173,10 +173,10 @@ void DrawOutline(GraphState& g, long long cx, long long cy, long long rx, long l
       const long long dx = m & 1 ? -x : x, dy = m & 2 ? -y : y;  // dy: up on the screen
       if (!InSpan(span, static_cast<double>(dx) * ay, static_cast<double>(dy) * ax)) continue;
       const long long px = cx + dx, py = cy - dy;
-      PlotPixel(s, px, py, color);
+      PlotPixel(s, px, py, colour);
       if (thick) {
-        PlotPixel(s, px + (xMajor ? 0 : 1), py + (xMajor ? 1 : 0), color);
-        PlotPixel(s, px - (xMajor ? 0 : 1), py - (xMajor ? 1 : 0), color);
+        PlotPixel(s, px + (xMajor ? 0 : 1), py + (xMajor ? 1 : 0), colour);
+        PlotPixel(s, px - (xMajor ? 0 : 1), py - (xMajor ? 1 : 0), colour);
       }
     }
   });

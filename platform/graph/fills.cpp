@@ -32,14 +32,14 @@ const uint8_t* FillRows(const GraphState& g) {
   return FillStyles[std::clamp(g.FillStyle, 0, UserFill - 1)];
 }
 
-bool FillRowColors(const GraphState& g, long long y, uint8_t colors[16]) {
+bool FillRowColours(const GraphState& g, long long y, uint8_t colours[16]) {
   const uint8_t bits = FillRows(g)[y & 7];
-  const uint8_t color = ModeColor(g, g.FillColor);
+  const uint8_t colour = ModeColour(g, g.FillColour);
   if (bits == 0x00 || bits == 0xFF) {
-    std::memset(colors, bits == 0 ? 0 : color, 16);
+    std::memset(colours, bits == 0 ? 0 : colour, 16);
     return true;
   }
-  for (int k = 0; k < 16; ++k) colors[k] = (bits >> (7 - (k & 7))) & 1 ? color : 0;
+  for (int k = 0; k < 16; ++k) colours[k] = (bits >> (7 - (k & 7))) & 1 ? colour : 0;
   return false;
 }
 
@@ -49,28 +49,28 @@ void FillSpan(GraphState& g, long long y, long long x0, long long x1) {
   x0 = std::max(x0, 0LL);
   x1 = std::min(x1, static_cast<long long>(s.Width) - 1);
   if (x0 > x1) return;
-  uint8_t colors[16];
-  const bool flat = FillRowColors(g, y, colors);
-  PutFillRun(s.Pixels + y * s.Width, x0, x1, colors, flat);
+  uint8_t colours[16];
+  const bool flat = FillRowColours(g, y, colours);
+  PutFillRun(s.Pixels + y * s.Width, x0, x1, colours, flat);
 }
 
-void SetFillStyle(GraphState& g, int style, int color) {
-  if (style < EmptyFill || style >= UserFill || color < 0 || color > g.MaxColor) {
+void SetFillStyle(GraphState& g, int style, int colour) {
+  if (style < EmptyFill || style >= UserFill || colour < 0 || colour > g.MaxColour) {
     g.Result = GrError;
     return;
   }
   g.FillStyle = style;
-  g.FillColor = color;
+  g.FillColour = colour;
 }
 
-void SetFillPattern(GraphState& g, const uint8_t pattern[8], int color) {
-  if (color < 0 || color > g.MaxColor) {
+void SetFillPattern(GraphState& g, const uint8_t pattern[8], int colour) {
+  if (colour < 0 || colour > g.MaxColour) {
     g.Result = GrError;
     return;
   }
   std::memcpy(g.FillPattern, pattern, sizeof g.FillPattern);
   g.FillStyle = UserFill;
-  g.FillColor = color;
+  g.FillColour = colour;
 }
 
 void Bar(GraphState& g, int x1, int y1, int x2, int y2) {

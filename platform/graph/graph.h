@@ -5,7 +5,9 @@
 // the error code that GraphResult reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/video/screen.h"
 
@@ -31,6 +33,7 @@ enum GraphError : int {
 
 // The drivers and font the program carries, for RegisterBGIdriver / RegisterBGIfont.
 enum class BuiltIn : uint8_t { CgaDriver, EgaVgaDriver, HercDriver, TriplexFont };
+constexpr size_t BuiltInCount = static_cast<size_t>(BuiltIn::TriplexFont) + 1;
 
 constexpr int SolidLn = 0;
 constexpr int UserBitLn = 4;
@@ -55,12 +58,20 @@ struct GraphPoint {
   int16_t Y;
 };
 
+// Block images of GetImage and PutImage: a 4-byte header (width and height), then the rows,
+// each packed to whole bytes at the mode's bits a pixel (1, 2 or 4: no mode has more).
+constexpr int ImageHeaderBytes = 4;
+constexpr int MaxPixelBits = 4;
+constexpr uint64_t ImageBytes(uint64_t width, uint64_t height, int bits) {
+  return ImageHeaderBytes + height * ((width * bits + 7) / 8);
+}
+
 // Largest vertex count FillPoly and DrawPoly take (a count word plus the closing copy).
 constexpr uint32_t MaxPolyPoints = 65536;
 
 // Faults that tests inject into the kit; the program never sets them.
 struct GraphFaults {
-  bool Refused[4] = {};  // registering these (indexed by BuiltIn) fails
+  bool Refused[BuiltInCount] = {};  // registering these (indexed by BuiltIn) fails
 };
 
 // The kit's state. Lives for the run; GraphDefaults resets the drawing state at the start
@@ -68,15 +79,15 @@ struct GraphFaults {
 struct GraphState {
   Screen screen;
   const VideoBackend* Backend = nullptr;  // chosen at InitGraph from the settings
-  bool Registered[4] = {};                // RegisterBGIdriver / RegisterBGIfont done
+  bool Registered[BuiltInCount] = {};     // RegisterBGIdriver / RegisterBGIfont done
   GraphFaults Faults;                     // tests only: none unless a test sets them
   bool Active = false;                    // graphics mode on
   int Result = GrOk;                      // error code of the last failing operation
-  int MaxX = 639, MaxY = 479, MaxColor = 15;
+  int MaxX = 639, MaxY = 479, MaxColour = 15;
   uint16_t AspectX = 10000, AspectY = 10000;
 
-  int Color = 15;
-  int FillStyle = SolidFill, FillColor = 15;
+  int Colour = 15;
+  int FillStyle = SolidFill, FillColour = 15;
   uint8_t FillPattern[8] = {};  // the user pattern (style 12)
   int LineStyle = SolidLn, LineThickness = NormWidth;
   uint16_t LinePattern = 0xFFFF;
@@ -101,15 +112,20 @@ struct GraphState {
 int RegisterBGIdriver(GraphState& g, BuiltIn driver);  // negative: failure
 int RegisterBGIfont(GraphState& g, BuiltIn font);
 void InitGraph(GraphState& g, int& driver, int& mode, const char* path);  // driver < 0: failure
-// Chooses the back end (a GLIMRO_VIDEO name) and the emulated adapter (a GLIMRO_DISPLAY
-// name) that InitGraph uses; false, and nothing changed, when either name is unknown.
-bool SelectVideo(GraphState& g, const char* video, const char* display);
-bool ParseAdapter(const char* name, Adapter& display);
+// Chooses the back end and the emulated adapter (a GLIMRO_DISPLAY name) that InitGraph
+// uses; false, and nothing changed, when there is no back end or the name is unknown.
+bool SelectVideo(GraphState& g, const VideoBackend* backend, const char* adapterName);
+// The adapters by their GLIMRO_DISPLAY names, from the kit's mode table.
+bool FindAdapter(const char* name, Adapter& adapter);  // false when the name is unknown
+const char* AdapterName(Adapter adapter);
+// Every adapter's name, in Adapter order, for messages: with ", " and " or " they read
+// "vga, mcga, ega, cga or herc", with "|" and "|" "vga|mcga|ega|cga|herc".
+std::string AdapterNames(const char* between, const char* last);
 // The window title: the program's name and this text (the file shown), cut to fit.
 void SetGraphTitle(GraphState& g, const char* text);
 // Enters graphics mode on the headless back end with the given adapter, registering the
 // built-in drivers first: for tests, benchmarks, the fuzz target and wpg2png.
-void InitHeadlessGraph(GraphState& g, Adapter display);
+void InitHeadlessGraph(GraphState& g, Adapter adapter);
 int GraphResult(GraphState& g);  // the last error code, cleared by reading
 const char* GraphErrorMsg(int code);
 void GraphDefaults(GraphState& g);
@@ -130,11 +146,11 @@ void PresentScreen(GraphState& g, bool force);
 
 // Drawing state.
 void MoveTo(GraphState& g, int x, int y);
-void SetColor(GraphState& g, int color);
+void SetColor(GraphState& g, int colour);
 int GetColor(const GraphState& g);
 void SetLineStyle(GraphState& g, int style, uint16_t pattern, int thickness);
-void SetFillStyle(GraphState& g, int style, int color);
-void SetFillPattern(GraphState& g, const uint8_t pattern[8], int color);
+void SetFillStyle(GraphState& g, int style, int colour);
+void SetFillPattern(GraphState& g, const uint8_t pattern[8], int colour);
 
 // Drawing.
 void LineTo(GraphState& g, int x, int y);
@@ -147,7 +163,7 @@ void Ellipse(GraphState& g, int cx, int cy, int start, int end, int rx, int ry);
 void Sector(GraphState& g, int cx, int cy, int start, int end, int rx, int ry);
 void PieSlice(GraphState& g, int cx, int cy, int start, int end, int radius);
 void FillEllipse(GraphState& g, int cx, int cy, int rx, int ry);
-void PutPixel(GraphState& g, int x, int y, int color);
+void PutPixel(GraphState& g, int x, int y, int colour);
 int GetPixel(const GraphState& g, int x, int y);  // 0 off the screen
 uint32_t ImageSize(const GraphState& g, int x1, int y1, int x2, int y2);
 void GetImage(const GraphState& g, int x1, int y1, int x2, int y2, uint8_t* buffer);

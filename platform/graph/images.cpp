@@ -11,13 +11,12 @@
 
 namespace {
 
-constexpr int HeaderBytes = 4;
 constexpr long long MaxSide = 65535;  // widest and tallest block the header can state
 
 int PixelBits(const GraphState& g) {
-  if (g.MaxColor <= 1) return 1;
-  if (g.MaxColor <= 3) return 2;
-  if (g.MaxColor <= 15) return 4;
+  if (g.MaxColour <= 1) return 1;
+  if (g.MaxColour <= 3) return 2;
+  if (g.MaxColour <= 15) return 4;
   return 8;
 }
 
@@ -91,8 +90,8 @@ void UnpackRow(const uint8_t* src, long long first, long long count, int bits, u
 
 }  // namespace
 
-void PutPixel(GraphState& g, int x, int y, int color) {
-  PlotPixel(g.screen, x, y, ModeColor(g, color));
+void PutPixel(GraphState& g, int x, int y, int colour) {
+  PlotPixel(g.screen, x, y, ModeColour(g, colour));
 }
 
 int GetPixel(const GraphState& g, int x, int y) {
@@ -105,7 +104,7 @@ uint32_t ImageSize(const GraphState& g, int x1, int y1, int x2, int y2) {
   const long long w = std::abs(static_cast<long long>(x2) - x1) + 1;
   const long long h = std::abs(static_cast<long long>(y2) - y1) + 1;
   if (w > MaxSide || h > MaxSide) return 0;
-  return static_cast<uint32_t>(HeaderBytes + h * RowBytes(w, PixelBits(g)));
+  return static_cast<uint32_t>(ImageBytes(w, h, PixelBits(g)));
 }
 
 void GetImage(const GraphState& g, int x1, int y1, int x2, int y2, uint8_t* buffer) {
@@ -124,7 +123,7 @@ void GetImage(const GraphState& g, int x1, int y1, int x2, int y2, uint8_t* buff
   const long long from = std::max(left, 0LL);
   const long long to = std::min(left + w, static_cast<long long>(s.Width));
   uint8_t row[MaxScreenWidth];
-  uint8_t* out = buffer + HeaderBytes;
+  uint8_t* out = buffer + ImageHeaderBytes;
   for (long long r = 0; r < h; ++r, out += rowBytes) {
     const long long y = top + r;
     if (y < 0 || y >= s.Height || from >= to) {
@@ -167,7 +166,7 @@ void PutImage(GraphState& g, int x, int y, const uint8_t* buffer, int mode) {
   const long long r1 = std::min(h, static_cast<long long>(s.Height) - y);
   if (first >= w) return;
   for (long long r = r0; r < r1; ++r) {
-    UnpackRow(buffer + HeaderBytes + r * rowBytes, first, w - first, bits,
+    UnpackRow(buffer + ImageHeaderBytes + r * rowBytes, first, w - first, bits,
               s.Pixels + (y + r) * s.Width + x + first);
   }
 }

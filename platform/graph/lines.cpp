@@ -1,4 +1,5 @@
-// Straight lines: the line style, Line, LineTo and Rectangle. A line is walked by
+// Straight lines: the line style, Line, LineTo and Rectangle, and the kit's PatternLine
+// under them and under the glyph strokes. A line is walked by
 // Bresenham's rule from its first point to its second; the walk is clipped once, at entry,
 // to the steps whose pixels can reach the screen, and then runs without bounds checks
 // along the major axis.
@@ -45,7 +46,8 @@ void SetLineStyle(GraphState& g, int style, uint16_t pattern, int thickness) {
   g.LineThickness = thickness;
 }
 
-void Line(GraphState& g, int x1, int y1, int x2, int y2) {
+void PatternLine(GraphState& g, int x1, int y1, int x2, int y2, uint16_t pattern, bool thick,
+                 uint8_t colour) {
   Screen& s = g.screen;
   const long long dx = std::abs(static_cast<long long>(x2) - x1);
   const long long dy = std::abs(static_cast<long long>(y2) - y1);
@@ -58,7 +60,7 @@ void Line(GraphState& g, int x1, int y1, int x2, int y2) {
   const long long aMax = (xMajor ? s.Width : s.Height) - 1;
   const long long bMax = (xMajor ? s.Height : s.Width) - 1;
   // A thick line reaches one pixel to each side of its centre across the major axis.
-  const int reach = g.LineThickness >= 2 ? 1 : 0;
+  const int reach = thick ? 1 : 0;
 
   // A walk that stays on the screen, its reach included, runs whole; any other is cut to
   // the steps that can reach the screen.
@@ -89,18 +91,16 @@ void Line(GraphState& g, int x1, int y1, int x2, int y2) {
   // An index, not a pointer: a thick line's centre may lie one row or column off the screen.
   long long at = xMajor ? b * s.Width + a : a * s.Width + b;
   uint8_t* px = s.Pixels;
-  const uint8_t color = ModeColor(g, g.Color);
-  const uint16_t pattern = g.LineStyle == SolidLn ? 0xFFFF : g.LinePattern;
   uint16_t bit = static_cast<uint16_t>(0x8000u >> (i0 & 15));
 
   for (long long i = i0;; ++i) {
     if (pattern & bit) {
       if (reach == 0) {
-        px[at] = color;
+        px[at] = colour;
       } else {
-        if (b >= 0 && b <= bMax) px[at] = color;
-        if (b >= 1 && b - 1 <= bMax) px[at - across] = color;
-        if (b + 1 >= 0 && b < bMax) px[at + across] = color;
+        if (b >= 0 && b <= bMax) px[at] = colour;
+        if (b >= 1 && b - 1 <= bMax) px[at - across] = colour;
+        if (b + 1 >= 0 && b < bMax) px[at + across] = colour;
       }
     }
     if (i == i1) break;
@@ -113,6 +113,11 @@ void Line(GraphState& g, int x1, int y1, int x2, int y2) {
     d += 2 * minor;
     at += stepA;
   }
+}
+
+void Line(GraphState& g, int x1, int y1, int x2, int y2) {
+  const uint16_t pattern = g.LineStyle == SolidLn ? 0xFFFF : g.LinePattern;
+  PatternLine(g, x1, y1, x2, y2, pattern, g.LineThickness >= 2, ModeColour(g, g.Colour));
 }
 
 void LineTo(GraphState& g, int x, int y) {

@@ -2,27 +2,46 @@
 // modes, the choice of back end, and the error codes with their messages.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "platform/graph/graph.h"
+#include "platform/video/headless/headless.h"
 
 namespace {
 
-// The best mode of each adapter, in Adapter order.
+// The emulated adapters and the best mode of each, in Adapter order: the one list of
+// their names (GLIMRO_DISPLAY, wpg2png's --display, and the messages that list them).
 struct ModeInfo {
+  Adapter Which;
   const char* Name;  // GLIMRO_DISPLAY name
-  int Width, Height, MaxColor;
+  int Width, Height, MaxColour;
   uint16_t AspectX;
   int Driver, Mode;  // the kit's numbers for the driver and its mode
   BuiltIn File;      // the registered driver that serves it
 };
 
 constexpr ModeInfo Modes[] = {
-    {"vga", 640, 480, 15, 10000, 9, 2, BuiltIn::EgaVgaDriver},
-    {"mcga", 640, 480, 1, 10000, 2, 5, BuiltIn::CgaDriver},
-    {"ega", 640, 350, 15, 7292, 3, 1, BuiltIn::EgaVgaDriver},
-    {"cga", 640, 200, 1, 4167, 1, 4, BuiltIn::CgaDriver},
-    {"herc", 720, 348, 1, 6444, 7, 0, BuiltIn::HercDriver},
+    {Adapter::Vga, "vga", 640, 480, 15, 10000, 9, 2, BuiltIn::EgaVgaDriver},
+    {Adapter::Mcga, "mcga", 640, 480, 1, 10000, 2, 5, BuiltIn::CgaDriver},
+    {Adapter::Ega, "ega", 640, 350, 15, 7292, 3, 1, BuiltIn::EgaVgaDriver},
+    {Adapter::Cga, "cga", 640, 200, 1, 4167, 1, 4, BuiltIn::CgaDriver},
+    {Adapter::Herc, "herc", 720, 348, 1, 6444, 7, 0, BuiltIn::HercDriver},
 };
+
+// Modes is indexed by Adapter, and every mode fits the screen's framebuffer and the kit's
+// image packing.
+constexpr bool ModesInOrder() {
+  if (std::size(Modes) != AdapterCount) return false;
+  for (size_t i = 0; i < std::size(Modes); ++i) {
+    const ModeInfo& m = Modes[i];
+    if (static_cast<size_t>(m.Which) != i || m.Width < MinScreenWidth || m.Width > MaxScreenWidth ||
+        m.Height > MaxScreenHeight || m.MaxColour >= 1 << MaxPixelBits) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(ModesInOrder(), "one mode per Adapter, in its order, within the kit's limits");
 
 int Fail(GraphState& g, int code) {
   g.Result = code;
@@ -45,23 +64,36 @@ int RegisterBGIfont(GraphState& g, BuiltIn font) {
   return TriplexFont;
 }
 
-bool ParseAdapter(const char* name, Adapter& display) {
+bool FindAdapter(const char* name, Adapter& adapter) {
   if (name == nullptr) return false;
   for (const ModeInfo& m : Modes) {
     if (std::strcmp(m.Name, name) == 0) {
-      display = static_cast<Adapter>(&m - Modes);
+      adapter = m.Which;
       return true;
     }
   }
   return false;
 }
 
-bool SelectVideo(GraphState& g, const char* video, const char* display) {
-  const VideoBackend* backend = FindVideoBackend(video);
+const char* AdapterName(Adapter adapter) {
+  return Modes[static_cast<size_t>(adapter)].Name;
+}
+
+std::string AdapterNames(const char* between, const char* last) {
+  std::string names;
+  const size_t n = std::size(Modes);
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) names += i + 1 == n ? last : between;
+    names += Modes[i].Name;
+  }
+  return names;
+}
+
+bool SelectVideo(GraphState& g, const VideoBackend* backend, const char* adapterName) {
   Adapter adapter;
-  if (backend == nullptr || !ParseAdapter(display, adapter)) return false;
+  if (backend == nullptr || !FindAdapter(adapterName, adapter)) return false;
   g.Backend = backend;
-  g.screen.Display = adapter;
+  g.screen.Adapter = adapter;
   return true;
 }
 
@@ -70,7 +102,7 @@ void SetGraphTitle(GraphState& g, const char* text) {
 }
 
 void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
-  const ModeInfo& m = Modes[static_cast<int>(g.screen.Display)];
+  const ModeInfo& m = Modes[static_cast<int>(g.screen.Adapter)];
   // Only detection and the adapter's own driver are served; the mode is always its best.
   if (driver != 0 && driver != m.Driver) {
     driver = Fail(g, GrNotDetected);
@@ -89,7 +121,7 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
   g.screen.Height = m.Height;
   g.MaxX = m.Width - 1;
   g.MaxY = m.Height - 1;
-  g.MaxColor = m.MaxColor;
+  g.MaxColour = m.MaxColour;
   g.AspectX = m.AspectX;
   g.AspectY = 10000;
   std::memset(g.screen.Pixels, 0, sizeof g.screen.Pixels);
@@ -104,13 +136,13 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
   PresentScreen(g, true);
 }
 
-void InitHeadlessGraph(GraphState& g, Adapter display) {
+void InitHeadlessGraph(GraphState& g, Adapter adapter) {
   RegisterBGIdriver(g, BuiltIn::CgaDriver);
   RegisterBGIdriver(g, BuiltIn::EgaVgaDriver);
   RegisterBGIdriver(g, BuiltIn::HercDriver);
   RegisterBGIfont(g, BuiltIn::TriplexFont);
-  g.Backend = FindVideoBackend("headless");
-  g.screen.Display = display;
+  g.Backend = &HeadlessBackend;
+  g.screen.Adapter = adapter;
   int driver = 0, mode = 0;
   InitGraph(g, driver, mode, "");
 }
@@ -177,7 +209,7 @@ int GetMaxY(const GraphState& g) {
   return g.MaxY;
 }
 int GetMaxColor(const GraphState& g) {
-  return g.MaxColor;
+  return g.MaxColour;
 }
 
 void GetAspectRatio(const GraphState& g, uint16_t& x, uint16_t& y) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint8_t PcColors[16][3] = {
+constexpr uint8_t PcColours[16][3] = {
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
@@ -22,17 +22,17 @@ uint8_t Widen(int v) {
 }  // namespace
 
 void LoadDefaultPalette(GraphState& g) {
-  if (g.MaxColor == 1) {
+  if (g.MaxColour == 1) {
     // Two-colour modes: 0 is black, every other value lights the pixel.
     std::memset(g.screen.Palette, 0xFF, sizeof g.screen.Palette);
     std::memset(g.screen.Palette[0], 0, 3);
     return;
   }
-  std::memcpy(g.screen.Palette, PcColors, sizeof PcColors);
+  std::memcpy(g.screen.Palette, PcColours, sizeof PcColours);
 }
 
 void SetRGBPalette(GraphState& g, int index, int red, int green, int blue) {
-  if (g.MaxColor == 1 || index < 0 || index > 15) return;
+  if (g.MaxColour == 1 || index < 0 || index > 15) return;
   g.screen.Palette[index][0] = Widen(red);
   g.screen.Palette[index][1] = Widen(green);
   g.screen.Palette[index][2] = Widen(blue);

@@ -73,13 +73,13 @@ void FillPolyRows(GraphState& g, uint32_t edges, int top, int bottom) {
     }
     while (next < edges && g.Edges[next].Top <= y) g.ActiveEdges[active++] = next++;
     uint8_t* row = g.screen.Pixels + y * width;
-    uint8_t colors[16];
-    const bool flat = FillRowColors(g, y, colors);
+    uint8_t colours[16];
+    const bool flat = FillRowColours(g, y, colours);
     uint32_t n = 0, kept = 0;
     for (uint32_t k = 0; k < active; ++k) {
       PolyEdge& e = g.Edges[g.ActiveEdges[k]];
       if (y == e.Bottom) {
-        if (e.X >= 0 && e.X < width) row[e.X] = colors[e.X & 7];
+        if (e.X >= 0 && e.X < width) row[e.X] = colours[e.X & 7];
         continue;
       }
       g.EdgeX[n++] = 2 * e.X + (e.Rest != 0 ? 1 : 0);
@@ -96,7 +96,7 @@ void FillPolyRows(GraphState& g, uint32_t edges, int top, int bottom) {
     for (uint32_t k = 0; k + 1 < n; k += 2) {
       const long long x0 = std::max((g.EdgeX[k] + 1) >> 1, 0);
       const long long x1 = std::min(g.EdgeX[k + 1] >> 1, width - 1);
-      if (x0 <= x1) PutFillRun(row, x0, x1, colors, flat);
+      if (x0 <= x1) PutFillRun(row, x0, x1, colours, flat);
     }
   }
 }

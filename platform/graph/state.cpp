@@ -6,9 +6,9 @@
 
 void GraphDefaults(GraphState& g) {
   LoadDefaultPalette(g);
-  g.Color = g.MaxColor;
+  g.Colour = g.MaxColour;
   g.FillStyle = SolidFill;
-  g.FillColor = g.MaxColor;
+  g.FillColour = g.MaxColour;
   std::memset(g.FillPattern, 0xFF, sizeof g.FillPattern);
   g.LineStyle = SolidLn;
   g.LinePattern = 0xFFFF;
@@ -35,14 +35,14 @@ int GetY(const GraphState& g) {
   return g.Y;
 }
 
-void SetColor(GraphState& g, int color) {
-  if (color < 0 || color > g.MaxColor) {
+void SetColor(GraphState& g, int colour) {
+  if (colour < 0 || colour > g.MaxColour) {
     g.Result = GrError;
     return;
   }
-  g.Color = color;
+  g.Colour = colour;
 }
 
 int GetColor(const GraphState& g) {
-  return g.Color;
+  return g.Colour;
 }

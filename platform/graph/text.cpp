@@ -20,6 +20,7 @@
 
 #include "platform/graph/fonts.h"
 #include "platform/graph/graph.h"
+#include "platform/graph/raster.h"
 
 namespace {
 
@@ -45,49 +46,16 @@ bool Stroked(const GraphState& g) {
   return g.Font == TriplexFont || g.Font == SmallFont;
 }
 
-void Plot(GraphState& g, int x, int y) {
-  if (x < 0 || y < 0 || x > g.MaxX || y > g.MaxY) return;
-  g.screen.Pixels[y * g.screen.Width + x] = static_cast<uint8_t>(g.Color);
-}
-
-// A glyph stroke: a solid one-pixel line, both end points drawn, clipped pixel by pixel.
-void StrokeLine(GraphState& g, int x1, int y1, int x2, int y2) {
-  if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 > g.MaxX && x2 > g.MaxX) ||
-      (y1 > g.MaxY && y2 > g.MaxY)) {
-    return;
-  }
-  int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  int sx = x2 < x1 ? -1 : 1, sy = y2 < y1 ? -1 : 1;
-  bool steep = dy > dx;
-  int major = steep ? dy : dx, minor = steep ? dx : dy;
-  int d = 2 * minor - major;
-  int x = x1, y = y1;
-  for (int i = 0; i <= major; ++i) {
-    Plot(g, x, y);
-    if (d > 0) {
-      if (steep)
-        x += sx;
-      else
-        y += sy;
-      d -= 2 * major;
-    }
-    d += 2 * minor;
-    if (steep)
-      y += sy;
-    else
-      x += sx;
-  }
-}
-
 void DrawBitmapText(GraphState& g, int x, int y, const uint8_t* text, int length) {
-  int n = g.CharSize;
+  const int n = g.CharSize;
+  const uint8_t colour = ModeColour(g, g.Colour);
   for (int i = 0; i < length; ++i) {
     const uint8_t* rows = BitmapGlyph(text[i]);
     if (rows == nullptr) continue;  // no glyph, no advance
     for (int r = 0; r < 8 * n; ++r) {
       uint8_t bits = rows[r / n];
       for (int c = 0; c < 8 * n; ++c) {
-        if (bits & (0x80 >> (c / n))) Plot(g, x + c, y + r);
+        if (bits & (0x80 >> (c / n))) PlotPixel(g.screen, x + c, y + r, colour);
       }
     }
     x += 8 * n;
@@ -98,6 +66,7 @@ void DrawBitmapText(GraphState& g, int x, int y, const uint8_t* text, int length
 // text up by the cell height (or half of it), so they only shift the same drawing.
 void DrawStrokedText(GraphState& g, int x, int y, const uint8_t* text, int length) {
   const StrokeFont& f = StrokedFont(g.Font);
+  const uint8_t colour = ModeColour(g, g.Colour);
   int height = TextHeight(g, "", 0);
   if (g.VertJustify == BottomText) y -= height;
   if (g.VertJustify == CenterText) y -= height / 2;
@@ -115,7 +84,7 @@ void DrawStrokedText(GraphState& g, int x, int y, const uint8_t* text, int lengt
       }
       int px = x + static_cast<int>(Scale(g, pen + p[j].X - glyph->Left, g.MulX, g.DivX));
       int py = y + static_cast<int>(Scale(g, p[j].Y - f.Top, g.MulY, g.DivY));
-      if (down) StrokeLine(g, lastX, lastY, px, py);
+      if (down) SolidThinLine(g, lastX, lastY, px, py, colour);
       lastX = px;
       lastY = py;
       down = true;

@@ -4,14 +4,14 @@
 
 #include "platform/video/screen.h"
 
-void BaseSize(Adapter display, int& w, int& h) {
-  w = display == Adapter::Herc ? 720 : 640;
-  h = display == Adapter::Herc ? 540 : 480;
+void BaseSize(Adapter adapter, int& w, int& h) {
+  w = adapter == Adapter::Herc ? 720 : 640;
+  h = adapter == Adapter::Herc ? 540 : 480;
 }
 
-ViewArea ScaleArea(int ww, int wh, Adapter display) {
+ViewArea ScaleArea(int ww, int wh, Adapter adapter) {
   int bw, bh;
-  BaseSize(display, bw, bh);
+  BaseSize(adapter, bw, bh);
   ww = std::max(ww, 0);
   wh = std::max(wh, 0);
   int k = std::min(ww / bw, wh / bh);

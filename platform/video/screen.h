@@ -1,30 +1,35 @@
 // The emulated PC screen: a framebuffer of palette indices plus the palette it is shown
-// through, and the table of video back ends that show it (window, headless).
-// The graphics kit draws into a Screen; back ends only present it and bring keys in.
+// through, and what a video back end that shows it provides (platform/video/backends.h
+// lists them). The graphics kit draws into a Screen; back ends only present it and bring
+// keys in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+constexpr int MinScreenWidth = 640;  // every mode is at least this wide
 constexpr int MaxScreenWidth = 720;
 constexpr int MaxScreenHeight = 480;
 
-// The emulated display adapters, in the order GLIMRO_DISPLAY names them.
+// The emulated display adapters, in the order of the kit's mode table.
 enum class Adapter : uint8_t { Vga, Mcga, Ega, Cga, Herc };
+constexpr size_t AdapterCount = static_cast<size_t>(Adapter::Herc) + 1;
 
 // Lives for the run; the kit resets its contents at InitGraph and GraphDefaults.
 struct Screen {
-  int Width = 640;   // pixels across
-  int Height = 480;  // rows
-  Adapter Display = Adapter::Vga;
+  int Width = 640;                                        // pixels across
+  int Height = 480;                                       // rows
+  ::Adapter Adapter = ::Adapter::Vga;                     // the emulated adapter
   uint8_t Pixels[MaxScreenWidth * MaxScreenHeight] = {};  // row-major, Width per row
   uint8_t Palette[16][3] = {};                            // 8-bit RGB shown for each index
   char Title[128] = {};                                   // window title (the file shown)
   void* Backend = nullptr;                                // the back end's own state
 };
 
-// A video back end: filled by its own folder, listed in VideoBackends.
+// A video back end: filled by its own folder, listed in the back-end table.
 struct VideoBackend {
   const char* Name;                              // "window", "fullscreen", "headless"
+  bool (*Available)();                           // it can start here (headless: always)
   bool (*Open)(Screen&);                         // false: it cannot start
   void (*Present)(Screen&, bool force);          // show the framebuffer (throttled unless forced)
   bool (*PollKey)(Screen&, uint8_t& code);       // one PC key code, if one came
@@ -39,17 +44,12 @@ struct ViewArea {
   int X, Y, W, H;
 };
 // The base size a window starts at and scales by: 640 x 480, 720 x 540 for Hercules.
-void BaseSize(Adapter display, int& w, int& h);
+void BaseSize(Adapter adapter, int& w, int& h);
 // The picture area for a window of ww x wh: whole multiples of the base when the window
 // holds one, else the largest 4:3 area that fits; centred.
-ViewArea ScaleArea(int ww, int wh, Adapter display);
+ViewArea ScaleArea(int ww, int wh, Adapter adapter);
 // Renders the screen through its palette as a w x h RGB image (3 bytes a pixel, pitch bytes
 // a row): output pixel (X, Y) shows screen pixel (X * Width / w, Y * Height / h).
 void MapScreenRgb(const Screen& s, int w, int h, uint8_t* rgb, int pitch);
 // Row y of that image alone (w RGB pixels).
 void MapScreenRow(const Screen& s, int w, int h, int y, uint8_t* rgb);
-
-// Looks a back end up by its GLIMRO_VIDEO name; nullptr when there is none.
-const VideoBackend* FindVideoBackend(const char* name);
-// True when SDL's video can start here (decides the default of GLIMRO_VIDEO).
-bool WindowVideoAvailable();

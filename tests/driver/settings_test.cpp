@@ -5,7 +5,7 @@
 
 #include "driver/settings.h"
 #include "platform/dos/keyboard.h"
-#include "platform/video/screen.h"
+#include "platform/video/backends.h"
 #include "tests/driver/tree.h"
 #include "tests/support/rowname.h"
 
@@ -130,7 +130,8 @@ TEST(Settings, DefaultsWhenUnset) {
 TEST(Settings, DefaultVideoDependsOnTheWindow) {
   ClearSettings();
   unsetenv("GLIMRO_VIDEO");
-  EXPECT_EQ(LoadSettings().Video, WindowVideoAvailable() ? "fullscreen" : "headless");
+  const VideoBackend* full = FindVideoBackend("fullscreen");
+  EXPECT_EQ(LoadSettings().Video, full && full->Available() ? "fullscreen" : "headless");
 }
 
 TEST(Settings, ValuesAreTaken) {

@@ -11,6 +11,7 @@
 #include "driver/run.h"
 #include "platform/dos/faults.h"
 #include "platform/dos/memory.h"
+#include "platform/video/backends.h"
 #include "tests/support/rowname.h"
 
 namespace {
@@ -69,7 +70,7 @@ class EnterGraphicsTest : public testing::Test {
  protected:
   void SetUp() override {
     run = std::make_unique<::Run>();
-    ASSERT_TRUE(SelectVideo(run->graph, "headless", "cga"));
+    ASSERT_TRUE(SelectVideo(run->graph, FindVideoBackend("headless"), "cga"));
   }
   std::unique_ptr<::Run> run;
 };

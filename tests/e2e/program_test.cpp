@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "platform/dos/drives.h"
+#include "platform/video/backends.h"
 #include "tests/support/rowname.h"
 #include "tests/support/wpgwriter.h"
 
@@ -106,6 +107,7 @@ TEST_P(Ends, ConsoleTextAndExitCode) {
 INSTANTIATE_TEST_SUITE_P(Program, Ends, testing::ValuesIn(kEnds), RowName);
 
 TEST(Program, GraphicsDriverFailureEndsWithOne) {
+  if (FindVideoBackend("window") == nullptr) GTEST_SKIP() << "built without the window";
   TempTree tree;
   tree.File("A.WPG", Picture());
   const Outcome o = RunGlimro(tree, {{}, {{"GLIMRO_VIDEO", "window"}}, "C:\\A.WPG\n"});

@@ -16,7 +16,7 @@
 #include <map>
 #include <random>
 
-#include "platform/video/headless/snapshot.h"
+#include "platform/video/png.h"
 #include "tests/e2e/program.h"
 #include "tests/support/mutate.h"
 #include "tests/support/rowname.h"
@@ -438,7 +438,7 @@ TEST(Wpg2png, PeakMemoryStaysSmallOverManyFiles) {
   std::vector<std::string> args = {"-o", "out"};
   for (int i = 0; i < 200; ++i) {
     const char* sample = kSamples[i % std::size(kSamples)];
-    args.push_back("M" + std::to_string(i) + ".WPG");
+    args.push_back(std::string("M").append(std::to_string(i)).append(".WPG"));
     tree.File(args.back(), SampleBytes(sample));
   }
   const ToolOutcome o = RunTool(tree, args);
@@ -467,10 +467,10 @@ TEST(Wpg2pngRandom, MutatedFilesConvertSafely) {
   HangGuard guard("wpg2png random run", HangSeconds);
   TempTree tree;
   ConvertOptions vga, cga, herc;
-  cga.Display = Adapter::Cga;
+  cga.Adapter = Adapter::Cga;
   cga.MonoBitmaps = true;
   cga.Aspect = true;
-  herc.Display = Adapter::Herc;
+  herc.Adapter = Adapter::Herc;
   herc.LoadPalette = true;
   herc.Caption = "a caption";
   Converter converters[3];
@@ -502,7 +502,7 @@ TEST(Wpg2pngRandom, MutatedFilesConvertSafely) {
     if (ok && written) {
       const Png p = ReadPng(output);
       int w = c.graph->screen.Width, h = c.graph->screen.Height;
-      if (c.options.Aspect) BaseSize(c.options.Display, w, h);
+      if (c.options.Aspect) BaseSize(c.options.Adapter, w, h);
       ASSERT_EQ(std::make_pair(p.W, p.H), std::make_pair(uint32_t(w), uint32_t(h)))
           << "round " << round;
     }
@@ -521,14 +521,14 @@ TEST(Wpg2pngRandom, MutatedBatchEndsCleanly) {
   std::mt19937 rng(7);
   std::vector<std::string> args = {"--display", "ega"};
   for (int i = 0; i < 60; ++i) {
-    args.push_back("Z" + std::to_string(i) + ".WPG");
+    args.push_back(std::string("Z").append(std::to_string(i)).append(".WPG"));
     tree.File(args.back(), Mutate(seeds[i % seeds.size()], rng, true));
   }
   const ToolOutcome o = RunTool(tree, args);
   ASSERT_TRUE(o.Code == 0 || o.Code == 1) << o.Code << " " << o.Err;
   int missing = 0;
   for (int i = 0; i < 60; ++i) {
-    const std::string name = "Z" + std::to_string(i);
+    const std::string name = std::string("Z").append(std::to_string(i));
     if (tree.Exists(name + ".png")) continue;
     ++missing;
     EXPECT_NE(o.Err.find("wpg2png: " + name + ".WPG: "), std::string::npos) << name;

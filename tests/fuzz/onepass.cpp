@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint8_t MonoBit = 0x08;
 constexpr uint8_t PaletteBit = 0x10;
-constexpr int AdapterCount = 5;
 
 struct FuzzRun {
   std::unique_ptr<GraphState> graph[AdapterCount];

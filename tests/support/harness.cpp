@@ -42,7 +42,7 @@ TestReader::TestReader(const Bytes& b, uint16_t bufferSize)
   StartBuffer(reader);
 }
 
-TestPicture::TestPicture(Adapter display, uint16_t bufferSize)
+TestPicture::TestPicture(Adapter adapter, uint16_t bufferSize)
     : graph(*new GraphState),
       session(*new Session),
       store(session.store),
@@ -59,7 +59,7 @@ TestPicture::TestPicture(Adapter display, uint16_t bufferSize)
       graph_(&graph),
       session_(&session),
       buffer_(new uint8_t[bufferSize]) {
-  InitHeadlessGraph(graph, display);
+  InitHeadlessGraph(graph, adapter);
   UseBuffer(session, buffer_.get(), bufferSize);
   TakeAspect(session, graph);
   ResetPalette(palette);

@@ -32,7 +32,7 @@ class TestPicture {
  public:
   // The FileBuffer is zero-filled, as start-up leaves it; the aspect ratio is the mode's.
   // Also resets the key script (no key).
-  explicit TestPicture(Adapter display = Adapter::Vga, uint16_t bufferSize = 40000);
+  explicit TestPicture(Adapter adapter = Adapter::Vga, uint16_t bufferSize = 40000);
   ~TestPicture();
   TestPicture(const TestPicture&) = delete;
   TestPicture& operator=(const TestPicture&) = delete;

@@ -52,10 +52,10 @@ namespace {
 
 TEST(DrawingPass, AllocatesNothing) {
   const std::vector<DemoPicture> pictures = DemoPictures();
-  for (Adapter display : {Adapter::Vga, Adapter::Cga, Adapter::Herc}) {
+  for (Adapter adapter : {Adapter::Vga, Adapter::Cga, Adapter::Herc}) {
     for (const DemoPicture& p : pictures) {
       SCOPED_TRACE(p.Name);
-      TestPicture t(display);
+      TestPicture t(adapter);
       t.options.LoadPalette = true;
       t.options.Caption = "File: C:\\SAMPLES\\X.WPG";
       t.Load(p.Data);

@@ -89,7 +89,7 @@ TEST_P(LineStyles, GiveTheUserPatternOfTheirStyle) {
   EXPECT_EQ(t.reader.ReadPos, start + 4);
   EXPECT_EQ(t.graph.LineStyle, UserBitLn);
   EXPECT_EQ(t.graph.LinePattern, c.Pattern);
-  EXPECT_EQ(t.graph.Color, 4);
+  EXPECT_EQ(t.graph.Colour, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, LineStyles, testing::ValuesIn(kLineStyles), RowName);
@@ -98,7 +98,7 @@ TEST(LineAttributes, Style0DrawsNothingWhileItsColourApplies) {
   TestPicture t;
   ShowRecords(
       t, Cat({Rec(LineRecord, LineData(0, 4, 0)), Rec(LineType, Points({{10, 10}, {100, 10}}))}));
-  EXPECT_EQ(t.graph.Color, 4);
+  EXPECT_EQ(t.graph.Colour, 4);
   EXPECT_EQ(t.Area(15, 459, 100, 1), std::string(100, '.') + "\n");
 }
 
@@ -145,7 +145,7 @@ TEST_P(Thickness, IsTheWidthDividedByTheRoundedScale) {
   SetLineStyle(t.graph, UserBitLn, 0xF0F0, 1);
   SetColor(t.graph, 4);
   SetLineAttributes(t.pass);
-  EXPECT_EQ(t.graph.Color, 5);  // the colour applies even when the style is refused
+  EXPECT_EQ(t.graph.Colour, 5);  // the colour applies even when the style is refused
   if (c.Thickness < 0) {
     EXPECT_EQ(t.graph.LinePattern, 0xF0F0);
     EXPECT_EQ(t.graph.LineThickness, 1);
@@ -169,7 +169,7 @@ TEST(Thickness, UsesTheHorizontalScaleOnTallPixels) {
 
 struct LineColourCase {
   const char* Name;
-  Adapter Display;
+  ::Adapter Adapter;
   uint8_t Colour;
   int Want;
 };
@@ -186,11 +186,11 @@ class LineColours : public testing::TestWithParam<LineColourCase> {};
 
 TEST_P(LineColours, AboveTheLargestBecomeZero) {
   const LineColourCase& c = GetParam();
-  TestPicture t(c.Display);
+  TestPicture t(c.Adapter);
   LoadData(t, LineData(1, c.Colour, 0));
   SetColor(t.graph, 1);
   SetLineAttributes(t.pass);
-  EXPECT_EQ(t.graph.Color, c.Want);
+  EXPECT_EQ(t.graph.Colour, c.Want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, LineColours, testing::ValuesIn(kLineColours), RowName);
@@ -225,7 +225,7 @@ TEST_P(ColourFills, SetTheUserPatternInTheirColour) {
   SetFillAttributes(t.pass);
   EXPECT_EQ(t.reader.ReadPos, start + 2);
   EXPECT_EQ(t.graph.FillStyle, UserFill);
-  EXPECT_EQ(t.graph.FillColor, c.FillColour);
+  EXPECT_EQ(t.graph.FillColour, c.FillColour);
   EXPECT_EQ(FillRows(t.graph), c.Pattern);
 }
 
@@ -236,7 +236,7 @@ TEST(FillAttributes, ColourAboveTheLargestLeavesTheFillInForce) {
   LoadData(t, Bytes{2, 3, 1, 16});
   SetFillAttributes(t.pass);
   SetFillAttributes(t.pass);
-  EXPECT_EQ(t.graph.FillColor, 3);
+  EXPECT_EQ(t.graph.FillColour, 3);
   EXPECT_EQ(FillRows(t.graph), (Rows{0xCC, 0x66, 0x33, 0x99, 0xCC, 0x66, 0x33, 0x99}));
 }
 
@@ -300,7 +300,7 @@ TEST_P(TwoColourGreys, SolidAndEmptyStylesBecomeTheGreyOfTheColour) {
   LoadData(t, Bytes{c.Style, c.Colour});
   SetFillAttributes(t.pass);
   EXPECT_EQ(t.graph.FillStyle, UserFill);
-  EXPECT_EQ(t.graph.FillColor, 1);
+  EXPECT_EQ(t.graph.FillColour, 1);
   EXPECT_EQ(FillRows(t.graph), GreyRows(c.Grey));
 }
 
@@ -311,7 +311,7 @@ TEST(TwoColourFill, OtherStylesAreInvertedInColourOneWhateverTheColour) {
     TestPicture t(Adapter::Herc);
     LoadData(t, Bytes{2, colour});
     SetFillAttributes(t.pass);
-    EXPECT_EQ(t.graph.FillColor, 1) << int(colour);
+    EXPECT_EQ(t.graph.FillColour, 1) << int(colour);
     EXPECT_EQ(FillRows(t.graph), (Rows{0x33, 0x99, 0xCC, 0x66, 0x33, 0x99, 0xCC, 0x66}))
         << int(colour);
     EXPECT_EQ(FilledCell(t, 1),

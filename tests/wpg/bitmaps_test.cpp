@@ -70,7 +70,7 @@ uint8_t NextType(TestPicture& t) {
 
 struct GeometryCase {
   const char* Name;
-  Adapter Display;
+  ::Adapter Adapter;
   uint16_t Width, Depth;
   int StartX, RowPixels;
 };
@@ -90,7 +90,7 @@ class BitmapGeometry : public testing::TestWithParam<GeometryCase> {};
 
 TEST_P(BitmapGeometry, RowsStartAtRowStartXAndHoldRowPixels) {
   const GeometryCase& c = GetParam();
-  TestPicture t(c.Display);
+  TestPicture t(c.Adapter);
   const uint32_t bytesPerRow = (uint32_t{c.Width} * c.Depth + 7) / 8;
   t.LoadRecords(100, 100,
                 Cat({Rec(11, BitmapData(c.Width, 2, c.Depth, Ones(2 * bytesPerRow))), EndRec()}));
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, BitmapGeometry, testing::ValuesIn(kGeometryCase
 
 struct AdapterCase {
   const char* Name;
-  Adapter Display;
+  ::Adapter Adapter;
   int StartX;  // of an 8-pixel row
 };
 
@@ -130,7 +130,7 @@ class OneBitColours : public testing::TestWithParam<AdapterCase> {};
 
 TEST_P(OneBitColours, ZeroIsColourZeroAndOneIsTheTopColour) {
   const AdapterCase& c = GetParam();
-  TestPicture t(c.Display);
+  TestPicture t(c.Adapter);
   t.LoadRecords(100, 100, Cat({Rec(11, BitmapData(8, 1, 1, Literal({0x55}))), EndRec()}));
   const int top = GetMaxColor(t.graph);
   Paint(t.graph, c.StartX, 10, c.StartX + 7, 10, top);
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, OneBitColours, testing::ValuesIn(kAdapterCase
 
 struct ColourCase {
   const char* Name;
-  Adapter Display;
+  ::Adapter Adapter;
   uint16_t Depth;
   bool Mono;
   Bytes Row;              // 4 pixels
@@ -173,7 +173,7 @@ class BitmapColours : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(BitmapColours, RulesInOrder) {
   const ColourCase& c = GetParam();
-  TestPicture t(c.Display);
+  TestPicture t(c.Adapter);
   const Bytes rows = Cat({Literal(c.Row), Literal(c.Row)});
   t.LoadRecords(100, 100, Cat({Rec(11, BitmapData(4, 2, c.Depth, rows)), EndRec()}));
   const uint8_t grey[3] = {128, 128, 128}, white[3] = {255, 255, 255};
@@ -254,7 +254,7 @@ TEST(BitmapRepeat, NearTheBottomIsClampedAndNeverScrolls) {
 
 struct ScrollCase {
   const char* Name;
-  Adapter Display;
+  ::Adapter Adapter;
   int Band;    // 5000 div GetMaxX
   int StartX;  // of an 8-pixel row
 };
@@ -270,7 +270,7 @@ class BitmapScroll : public testing::TestWithParam<ScrollCase> {};
 // the next row is drawn at GetMaxY - ScrollBand.
 TEST_P(BitmapScroll, FirstStepMovesRowsUpAndClearsTheBottom) {
   const ScrollCase& c = GetParam();
-  TestPicture t(c.Display);
+  TestPicture t(c.Adapter);
   const int maxX = GetMaxX(t.graph), maxY = GetMaxY(t.graph), band = c.Band;
   const int mark = GetMaxColor(t.graph);  // columns 0 and GetMaxX, outside the bitmap
   const int before = maxY - 10;           // rows drawn before the first step

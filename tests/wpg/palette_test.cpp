@@ -124,7 +124,7 @@ TEST(ColourMap, RedrawStartsFromDefaultPalette) {
 
 // The background bar of a 9600 x 7200 picture on the VGA screen: (12, 9) to (626, 470).
 struct Background {
-  explicit Background(Adapter display = Adapter::Vga) : t(display) {}
+  explicit Background(Adapter adapter = Adapter::Vga) : t(adapter) {}
   void Run(const Bytes& record, bool hasBitmap = false) {
     t.LoadRecords(9600, 7200, record);
     ClearDevice(t.graph);
@@ -141,7 +141,7 @@ TEST(BackgroundRecord, SolidColourFillsFrameAndStaysAsFill) {
   EXPECT_EQ(b.t.Area(11, 8, 3, 3), "...\n.44\n.44\n");
   EXPECT_EQ(b.t.Area(625, 469, 3, 3), "44.\n44.\n...\n");
   EXPECT_EQ(b.t.graph.FillStyle, SolidFill);
-  EXPECT_EQ(b.t.graph.FillColor, 4);
+  EXPECT_EQ(b.t.graph.FillColour, 4);
   EXPECT_EQ(ReadByte(b.t.reader), 0x5A);
 }
 
@@ -149,7 +149,7 @@ TEST(BackgroundRecord, TwoColourScreenUsesGreyPattern) {
   Background b(Adapter::Cga);
   b.Run(Cat({{25, 5, 0}, Words({0}), {4, 0}}));
   EXPECT_EQ(b.t.graph.FillStyle, UserFill);
-  EXPECT_EQ(b.t.graph.FillColor, 1);
+  EXPECT_EQ(b.t.graph.FillColour, 1);
   EXPECT_EQ(std::memcmp(b.t.graph.FillPattern, GreyPatterns[2], 8), 0);
   // An 8 x 8 cell at a multiple of 8 shows the pattern's rows, lit in the mode's colour 1.
   std::string cell = b.t.Area(40, 64, 8, 8);
@@ -178,7 +178,7 @@ TEST(BackgroundRecord, WithBitmapReadsButPaintsNothing) {
   Background b;
   b.Run(Cat({{25, 5, 0}, Words({0}), {4, 0}, {0x5A}}), true);
   EXPECT_EQ(b.t.Pixel(12, 9), 0);
-  EXPECT_EQ(b.t.graph.FillColor, White);
+  EXPECT_EQ(b.t.graph.FillColour, White);
   EXPECT_EQ(ReadByte(b.t.reader), 0x5A);
 }
 

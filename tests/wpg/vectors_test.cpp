@@ -203,7 +203,7 @@ TEST(Polygon, OutlineStateStaysForTheNextLine) {
             Rec(PolygonType, Cat({Words({3}), Points({{100, 100}, {200, 100}, {150, 200}})})),
             Rec(LineType, Points({{10, 20}, {50, 20}})), End()}),
        false);
-  EXPECT_EQ(t.graph.Color, 0);
+  EXPECT_EQ(t.graph.Colour, 0);
   EXPECT_EQ(t.graph.LineStyle, SolidLn);
   EXPECT_EQ(t.graph.LineThickness, NormWidth);
   // Solid and one pixel thin: every pixel of the line is 0, the rows around it are not.
@@ -215,7 +215,7 @@ TEST(Polygon, CountZeroSetsTheOutlineStateAndDrawsNothing) {
   TestPicture t;
   Show(t, Cat({Rec(LineRecord, Cat({Bytes{3, 4}, Words({2})})), Rec(PolygonType, Words({0})),
                Rec(LineType, Points({{10, 20}, {50, 20}})), End()}));
-  EXPECT_EQ(t.graph.Color, 0);
+  EXPECT_EQ(t.graph.Colour, 0);
   EXPECT_EQ(t.graph.LineStyle, SolidLn);
   EXPECT_EQ(t.graph.LineThickness, NormWidth);
   EXPECT_EQ(LitPixels(t), 0);

@@ -9,14 +9,14 @@
 
 #include <cstring>
 
-#include "platform/video/headless/snapshot.h"
+#include "platform/video/png.h"
 
 void StartConverter(Converter& c, const ConvertOptions& options) {
   c.options = options;
   c.graph = std::make_unique<GraphState>();
   c.session = std::make_unique<Session>();
   c.buffer = std::make_unique<uint8_t[]>(FullBufferSize);
-  InitHeadlessGraph(*c.graph, options.Display);
+  InitHeadlessGraph(*c.graph, options.Adapter);
   UseBuffer(*c.session, c.buffer.get(), FullBufferSize);
   TakeAspect(*c.session, *c.graph);
 }
@@ -66,7 +66,7 @@ bool ConvertFile(Converter& c, const std::string& input, const std::string& outp
   if (!DrawFile(c, input, reason)) return false;
   // --aspect maps the screen onto the window's 4:3 base size, as a monitor showed it.
   int w = 0, h = 0;
-  if (c.options.Aspect) BaseSize(c.options.Display, w, h);
+  if (c.options.Aspect) BaseSize(c.options.Adapter, w, h);
   if (!WriteSnapshot(c.graph->screen, output.c_str(), w, h)) {
     reason = "cannot write " + output;
     return false;

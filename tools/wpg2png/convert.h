@@ -10,7 +10,7 @@
 #include "wpg/session.h"
 
 struct ConvertOptions {
-  Adapter Display = Adapter::Vga;
+  ::Adapter Adapter = ::Adapter::Vga;
   bool LoadPalette = false;  // as /P
   bool MonoBitmaps = false;  // as /M
   bool Aspect = false;       // scale the output to 4:3 by the window's mapping rule

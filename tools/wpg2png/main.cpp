@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -16,37 +15,26 @@ namespace {
 
 constexpr int ProgressAbove = 20;  // more files than this show a progress line on a terminal
 
-const char* const Usage =
-    "Usage: wpg2png [options] FILE...\n"
-    "Draws each WPG picture as the viewer does and writes it as a PNG file.\n"
-    "  -o DIR                         output folder (created when missing; default: beside each "
-    "input)\n"
-    "  --display vga|mcga|ega|cga|herc  the emulated adapter (default vga)\n"
-    "  --palette                      load colour maps into the display palette (as /P)\n"
-    "  --mono                         draw bitmap pixels in one colour (as /M)\n"
-    "  --aspect                       scale the output to 4:3, as a monitor shows the screen\n"
-    "  --caption TEXT                 draw TEXT where the viewer draws its caption\n"
-    "  --help, --version\n";
-
-bool ParseDisplay(const char* name, Adapter& display) {
-  static const struct {
-    const char* Name;
-    Adapter Display;
-  } names[] = {{"vga", Adapter::Vga},
-               {"mcga", Adapter::Mcga},
-               {"ega", Adapter::Ega},
-               {"cga", Adapter::Cga},
-               {"herc", Adapter::Herc}};
-  for (const auto& n : names)
-    if (std::strcmp(n.Name, name) == 0) {
-      display = n.Display;
-      return true;
-    }
-  return false;
+// The adapters' names come from the kit's mode table.
+std::string Usage() {
+  return std::string(
+             "Usage: wpg2png [options] FILE...\n"
+             "Draws each WPG picture as the viewer does and writes it as a PNG file.\n"
+             "  -o DIR                         output folder (created when missing; default: "
+             "beside each input)\n"
+             "  --display ") +
+         AdapterNames("|", "|") + "  the emulated adapter (default " +
+         AdapterName(ConvertOptions{}.Adapter) +
+         ")\n"
+         "  --palette                      load colour maps into the display palette (as /P)\n"
+         "  --mono                         draw bitmap pixels in one colour (as /M)\n"
+         "  --aspect                       scale the output to 4:3, as a monitor shows the screen\n"
+         "  --caption TEXT                 draw TEXT where the viewer draws its caption\n"
+         "  --help, --version\n";
 }
 
 int UsageError(const char* message) {
-  std::fprintf(stderr, "wpg2png: %s\n%s", message, Usage);
+  std::fprintf(stderr, "wpg2png: %s\n%s", message, Usage().c_str());
   return 2;
 }
 
@@ -72,7 +60,7 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     const bool more = i + 1 < argc;
     if (a == "--help") {
-      std::fputs(Usage, stdout);
+      std::fputs(Usage().c_str(), stdout);
       return 0;
     } else if (a == "--version") {
       std::puts("wpg2png 3.5");
@@ -81,8 +69,9 @@ int main(int argc, char** argv) {
       if (!more) return UsageError("-o needs a folder");
       options.OutDir = argv[++i];
     } else if (a == "--display") {
-      if (!more || !ParseDisplay(argv[++i], options.Display))
-        return UsageError("--display takes vga, mcga, ega, cga or herc");
+      if (!more || !FindAdapter(argv[++i], options.Adapter)) {
+        return UsageError(("--display takes " + AdapterNames(", ", " or ")).c_str());
+      }
     } else if (a == "--palette") {
       options.LoadPalette = true;
     } else if (a == "--mono") {

@@ -225,7 +225,10 @@ int main(int argc, char** argv) {
     }
     // The console fonts lack a few code page characters (the peseta sign, infinity, ...):
     // those codes stay blank.
-    if (!found) blank += " " + std::to_string(code);
+    if (!found) {
+      blank += ' ';
+      blank += std::to_string(code);
+    }
   }
   iconv_close(cd);
   if (!blank.empty())

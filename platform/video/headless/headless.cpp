@@ -3,9 +3,13 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/video/screen.h"
+#include "platform/video/headless/headless.h"
 
 namespace {
+
+bool AlwaysAvailable() {
+  return true;
+}
 
 bool OpenHeadless(Screen&) {
   return true;
@@ -27,6 +31,12 @@ void CloseHeadless(Screen&) {}
 
 }  // namespace
 
-extern const VideoBackend HeadlessBackend = {"headless",    OpenHeadless, PresentHeadless,
-                                             PollHeadless,  WaitHeadless, ClosedHeadless,
-                                             CloseHeadless, false};
+const VideoBackend HeadlessBackend = {.Name = "headless",
+                                      .Available = AlwaysAvailable,
+                                      .Open = OpenHeadless,
+                                      .Present = PresentHeadless,
+                                      .PollKey = PollHeadless,
+                                      .WaitEvent = WaitHeadless,
+                                      .Closed = ClosedHeadless,
+                                      .Close = CloseHeadless,
+                                      .BringsKeys = false};

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/video/keycodes.h"
-#include "platform/video/screen.h"
 #include "platform/video/window/keymap.h"
+#include "platform/video/window/window.h"
 #include "platform/video/window/x11.h"
 
 namespace {
@@ -105,7 +105,7 @@ void ToggleFullScreen(Screen& s, Window& w) {
   bool full = SDL_GetWindowFlags(w.Handle) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(w.Handle, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   int bw, bh;
-  BaseSize(s.Display, bw, bh);
+  BaseSize(s.Adapter, bw, bh);
   XPlace(w.X, w.Handle, !full, bw, bh);
 }
 
@@ -119,7 +119,7 @@ void MarkClosed(Window& w) {
 void Render(Screen& s, Window& w) {
   int ww = 0, wh = 0;
   if (SDL_GetRendererOutputSize(w.Renderer, &ww, &wh) != 0) return;
-  ViewArea a = ScaleArea(ww, wh, s.Display);
+  ViewArea a = ScaleArea(ww, wh, s.Adapter);
   SDL_SetRenderDrawColor(w.Renderer, 0, 0, 0, 255);
   SDL_RenderClear(w.Renderer);
   if (a.W > 0 && a.H > 0) {
@@ -223,7 +223,7 @@ bool Open(Screen& s, bool fullScreen) {
   Window* w = new Window;
   s.Backend = w;
   int bw, bh;
-  BaseSize(s.Display, bw, bh);
+  BaseSize(s.Adapter, bw, bh);
   uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w->Handle =
@@ -285,13 +285,34 @@ bool ClosedWindow(const Screen& s) {
   return w != nullptr && w->Closed;
 }
 
+// Whether SDL's video can start here; it is shut down again at once.
+bool VideoAvailable() {
+  if (!StartVideo()) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(0) == 0) SDL_Quit();
+  return true;
+}
+
 }  // namespace
 
-extern const VideoBackend WindowBackend = {"window",   OpenWindow,   PresentWindow, PollWindow,
-                                           WaitWindow, ClosedWindow, CloseWindow,   true};
-extern const VideoBackend FullscreenBackend = {
-    "fullscreen", OpenFullscreen, PresentWindow, PollWindow,
-    WaitWindow,   ClosedWindow,   CloseWindow,   true};
+const VideoBackend WindowBackend = {.Name = "window",
+                                    .Available = VideoAvailable,
+                                    .Open = OpenWindow,
+                                    .Present = PresentWindow,
+                                    .PollKey = PollWindow,
+                                    .WaitEvent = WaitWindow,
+                                    .Closed = ClosedWindow,
+                                    .Close = CloseWindow,
+                                    .BringsKeys = true};
+const VideoBackend FullscreenBackend = {.Name = "fullscreen",
+                                        .Available = VideoAvailable,
+                                        .Open = OpenFullscreen,
+                                        .Present = PresentWindow,
+                                        .PollKey = PollWindow,
+                                        .WaitEvent = WaitWindow,
+                                        .Closed = ClosedWindow,
+                                        .Close = CloseWindow,
+                                        .BringsKeys = true};
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -305,10 +326,3 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n";
 }
 #endif
-
-bool WindowVideoAvailable() {
-  if (!StartVideo()) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (SDL_WasInit(0) == 0) SDL_Quit();
-  return true;
-}

@@ -141,10 +141,24 @@ bool WaitNothing(Screen&, int) {
 bool IsClosed(const Screen&) {
   return WindowIsClosed;
 }
-const VideoBackend FakeWindow = {"window",    nullptr,  nullptr, WindowKey,
-                                 WaitNothing, IsClosed, nullptr, true};
-const VideoBackend NoKeysBackend = {"screen",    nullptr,  nullptr, WindowKey,
-                                    WaitNothing, IsClosed, nullptr, false};
+const VideoBackend FakeWindow = {.Name = "window",
+                                 .Available = nullptr,
+                                 .Open = nullptr,
+                                 .Present = nullptr,
+                                 .PollKey = WindowKey,
+                                 .WaitEvent = WaitNothing,
+                                 .Closed = IsClosed,
+                                 .Close = nullptr,
+                                 .BringsKeys = true};
+const VideoBackend NoKeysBackend = {.Name = "screen",
+                                    .Available = nullptr,
+                                    .Open = nullptr,
+                                    .Present = nullptr,
+                                    .PollKey = WindowKey,
+                                    .WaitEvent = WaitNothing,
+                                    .Closed = IsClosed,
+                                    .Close = nullptr,
+                                    .BringsKeys = false};
 
 TEST_F(PipeInput, WindowKeysOnlyWhileABackEndThatBringsThemIsUp) {
   WindowIsClosed = false;

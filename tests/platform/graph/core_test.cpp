@@ -6,20 +6,21 @@
 #include <memory>
 
 #include "platform/graph/graph.h"
+#include "platform/video/backends.h"
 #include "tests/support/rowname.h"
 
 namespace {
 
-std::unique_ptr<GraphState> Headless(Adapter display) {
+std::unique_ptr<GraphState> Headless(Adapter adapter) {
   auto g = std::make_unique<GraphState>();
-  InitHeadlessGraph(*g, display);
+  InitHeadlessGraph(*g, adapter);
   return g;
 }
 
 struct ModeCase {
   const char* Name;
-  Adapter Display;
-  int Width, Height, MaxColor;
+  ::Adapter Adapter;
+  int Width, Height, MaxColour;
   uint16_t AspectX;
 };
 
@@ -34,7 +35,7 @@ class Modes : public testing::TestWithParam<ModeCase> {};
 TEST_P(Modes, BestModeOfTheAdapter) {
   const ModeCase& m = GetParam();
   auto g = std::make_unique<GraphState>();
-  ASSERT_TRUE(SelectVideo(*g, "headless", m.Name));
+  ASSERT_TRUE(SelectVideo(*g, FindVideoBackend("headless"), m.Name));
   for (BuiltIn b : {BuiltIn::CgaDriver, BuiltIn::EgaVgaDriver, BuiltIn::HercDriver}) {
     EXPECT_GE(RegisterBGIdriver(*g, b), 0);
   }
@@ -48,25 +49,42 @@ TEST_P(Modes, BestModeOfTheAdapter) {
   EXPECT_EQ(g->screen.Height, m.Height);
   EXPECT_EQ(GetMaxX(*g), m.Width - 1);
   EXPECT_EQ(GetMaxY(*g), m.Height - 1);
-  EXPECT_EQ(GetMaxColor(*g), m.MaxColor);
+  EXPECT_EQ(GetMaxColor(*g), m.MaxColour);
   uint16_t ax = 0, ay = 0;
   GetAspectRatio(*g, ax, ay);
   EXPECT_EQ(ax, m.AspectX);
   EXPECT_EQ(ay, 10000);
-  EXPECT_EQ(GetColor(*g), m.MaxColor);
+  EXPECT_EQ(GetColor(*g), m.MaxColour);
   CloseGraph(*g);
   EXPECT_FALSE(g->Active);
+}
+
+TEST_P(Modes, NameAndAdapterFindEachOther) {
+  const ModeCase& m = GetParam();
+  Adapter found = m.Adapter == Adapter::Vga ? Adapter::Herc : Adapter::Vga;
+  ASSERT_TRUE(FindAdapter(m.Name, found));
+  EXPECT_EQ(found, m.Adapter);
+  EXPECT_STREQ(AdapterName(m.Adapter), m.Name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Modes, testing::ValuesIn(kModes), RowName);
 
 TEST(Setup, UnknownNamesSelectNothing) {
   auto g = std::make_unique<GraphState>();
-  EXPECT_FALSE(SelectVideo(*g, "headless", "svga"));
-  EXPECT_FALSE(SelectVideo(*g, "curses", "vga"));
+  EXPECT_FALSE(SelectVideo(*g, FindVideoBackend("headless"), "svga"));
+  EXPECT_FALSE(SelectVideo(*g, FindVideoBackend("curses"), "vga"));
   EXPECT_EQ(g->Backend, nullptr);
-  EXPECT_TRUE(SelectVideo(*g, "headless", "ega"));
-  EXPECT_EQ(g->screen.Display, Adapter::Ega);
+  EXPECT_TRUE(SelectVideo(*g, FindVideoBackend("headless"), "ega"));
+  EXPECT_EQ(g->screen.Adapter, Adapter::Ega);
+}
+
+TEST(Setup, AdapterNamesInTableOrder) {
+  EXPECT_EQ(AdapterNames(", ", " or "), "vga, mcga, ega, cga or herc");
+  EXPECT_EQ(AdapterNames("|", "|"), "vga|mcga|ega|cga|herc");
+  Adapter a = Adapter::Cga;
+  for (const char* name : {"VGA", "", "svga", "vga "}) EXPECT_FALSE(FindAdapter(name, a)) << name;
+  EXPECT_FALSE(FindAdapter(nullptr, a));
+  EXPECT_EQ(a, Adapter::Cga);
 }
 
 TEST(Setup, RegistrationTakesOnlyWhatItIsFor) {
@@ -81,7 +99,7 @@ TEST(Setup, RegistrationTakesOnlyWhatItIsFor) {
 
 TEST(Setup, InitGraphNeedsTheAdaptersDriver) {
   auto g = std::make_unique<GraphState>();
-  ASSERT_TRUE(SelectVideo(*g, "headless", "herc"));
+  ASSERT_TRUE(SelectVideo(*g, FindVideoBackend("headless"), "herc"));
   RegisterBGIdriver(*g, BuiltIn::CgaDriver);
   RegisterBGIdriver(*g, BuiltIn::EgaVgaDriver);
   int driver = 0, mode = 0;
@@ -123,20 +141,23 @@ struct Counts {
 Counts counts;
 
 const VideoBackend CountingBackend = {
-    "counting",
-    [](Screen&) {
-      ++counts.Opens;
-      return !counts.Refuse;
-    },
-    [](Screen&, bool force) {
-      ++counts.Presents;
-      counts.Forced += force;
-    },
-    [](Screen&, uint8_t&) { return false; },
-    [](Screen&, int) { return false; },
-    [](const Screen&) { return false; },
-    [](Screen&) { ++counts.Closes; },
-    false,
+    .Name = "counting",
+    .Available = [] { return true; },
+    .Open =
+        [](Screen&) {
+          ++counts.Opens;
+          return !counts.Refuse;
+        },
+    .Present =
+        [](Screen&, bool force) {
+          ++counts.Presents;
+          counts.Forced += force;
+        },
+    .PollKey = [](Screen&, uint8_t&) { return false; },
+    .WaitEvent = [](Screen&, int) { return false; },
+    .Closed = [](const Screen&) { return false; },
+    .Close = [](Screen&) { ++counts.Closes; },
+    .BringsKeys = false,
 };
 
 std::unique_ptr<GraphState> Counting(bool refuse) {
@@ -191,7 +212,7 @@ TEST(State, GraphDefaultsResetsTheDrawingState) {
   auto g = Headless(Adapter::Vga);
   SetColor(*g, 3);
   g->FillStyle = UserFill;
-  g->FillColor = 2;
+  g->FillColour = 2;
   g->LineStyle = UserBitLn;
   g->LinePattern = 0x00FF;
   g->LineThickness = ThickWidth;
@@ -203,7 +224,7 @@ TEST(State, GraphDefaultsResetsTheDrawingState) {
   GraphDefaults(*g);
   EXPECT_EQ(GetColor(*g), 15);
   EXPECT_EQ(g->FillStyle, SolidFill);
-  EXPECT_EQ(g->FillColor, 15);
+  EXPECT_EQ(g->FillColour, 15);
   EXPECT_EQ(g->LineStyle, SolidLn);
   EXPECT_EQ(g->LinePattern, 0xFFFF);
   EXPECT_EQ(g->LineThickness, NormWidth);

@@ -8,9 +8,9 @@
 #include "platform/graph/graph.h"
 
 // A kit in graphics mode on the headless back end, defaults set and the screen cleared.
-inline std::unique_ptr<GraphState> MakeGraph(Adapter display = Adapter::Vga) {
+inline std::unique_ptr<GraphState> MakeGraph(Adapter adapter = Adapter::Vga) {
   auto g = std::make_unique<GraphState>();
-  InitHeadlessGraph(*g, display);
+  InitHeadlessGraph(*g, adapter);
   GraphDefaults(*g);
   ClearDevice(*g);
   return g;

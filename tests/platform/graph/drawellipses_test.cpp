@@ -149,7 +149,7 @@ TEST(Sector, WholeTurnHasNoRadii) {
 
 struct PieCase {
   const char* Name;
-  Adapter Display;
+  ::Adapter Adapter;
   int Radius, WantRy;
 };
 
@@ -157,8 +157,8 @@ class PieSlices : public testing::TestWithParam<PieCase> {};
 
 TEST_P(PieSlices, AreSectorsWithTheAspectDerivedRadius) {
   const PieCase& c = GetParam();
-  auto pie = MakeGraph(c.Display);
-  auto sector = MakeGraph(c.Display);
+  auto pie = MakeGraph(c.Adapter);
+  auto sector = MakeGraph(c.Adapter);
   const int cx = 300, cy = 100;
   PieSlice(*pie, cx, cy, 30, 200, c.Radius);
   Sector(*sector, cx, cy, 30, 200, c.Radius, c.WantRy);

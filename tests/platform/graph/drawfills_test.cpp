@@ -48,27 +48,27 @@ TEST(FillStyle, PredefinedStylesAreAcceptedAndDistinct) {
 
 struct RefusedFill {
   const char* Name;
-  Adapter Display;
+  ::Adapter Adapter;
   bool UserPattern;
-  int Style, Color;
+  int Style, Colour;
 };
 
 class FillRefused : public testing::TestWithParam<RefusedFill> {};
 
 TEST_P(FillRefused, LeavesTheFillUnchanged) {
   const RefusedFill& c = GetParam();
-  auto g = MakeGraph(c.Display);
+  auto g = MakeGraph(c.Adapter);
   SetFillPattern(*g, kDiagonal, 1);
   GraphResult(*g);
   const uint8_t other[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   if (c.UserPattern) {
-    SetFillPattern(*g, other, c.Color);
+    SetFillPattern(*g, other, c.Colour);
   } else {
-    SetFillStyle(*g, c.Style, c.Color);
+    SetFillStyle(*g, c.Style, c.Colour);
   }
   EXPECT_EQ(GraphResult(*g), GrError);
   EXPECT_EQ(g->FillStyle, UserFill);
-  EXPECT_EQ(g->FillColor, 1);
+  EXPECT_EQ(g->FillColour, 1);
   EXPECT_EQ(std::memcmp(g->FillPattern, kDiagonal, 8), 0);
 }
 

@@ -10,13 +10,14 @@
 #include <string>
 
 #include "platform/graph/graph.h"
+#include "platform/video/backends.h"
 #include "tests/support/rowname.h"
 
 namespace {
 
-std::unique_ptr<GraphState> Headless(Adapter display = Adapter::Vga) {
+std::unique_ptr<GraphState> Headless(Adapter adapter = Adapter::Vga) {
   auto g = std::make_unique<GraphState>();
-  InitHeadlessGraph(*g, display);
+  InitHeadlessGraph(*g, adapter);
   return g;
 }
 
@@ -169,7 +170,7 @@ TEST(Settings, TextStyleResetsTheRatio) {
 
 TEST(Settings, FontThatCannotLoadFallsBackToDefault) {
   auto g = std::make_unique<GraphState>();
-  ASSERT_TRUE(SelectVideo(*g, "headless", "vga"));
+  ASSERT_TRUE(SelectVideo(*g, FindVideoBackend("headless"), "vga"));
   RegisterBGIdriver(*g, BuiltIn::EgaVgaDriver);  // the Triplex font is not registered
   int driver = 0, mode = 0;
   InitGraph(*g, driver, mode, "");
@@ -187,11 +188,11 @@ TEST(Settings, FontThatCannotLoadFallsBackToDefault) {
 }
 
 // The bitmap font's glyphs of some code page characters, as rows of '#' and '.'.
-std::string Cell(const GraphState& g, int x, int y, int size, int color) {
+std::string Cell(const GraphState& g, int x, int y, int size, int colour) {
   std::string s;
   for (int r = 0; r < 8 * size; ++r) {
     for (int c = 0; c < 8 * size; ++c) {
-      s += g.screen.Pixels[(y + r) * g.screen.Width + x + c] == color ? '#' : '.';
+      s += g.screen.Pixels[(y + r) * g.screen.Width + x + c] == colour ? '#' : '.';
     }
     s += '\n';
   }

@@ -1,9 +1,10 @@
-// The video side: the back-end table, the window's scaling rule and key mapping (without a
-// display), and snapshots read back with libpng.
+// The video side: the back-end table, the window's scaling rule (without a display), and
+// snapshots read back with libpng.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,25 +12,59 @@
 #include <vector>
 
 #include "platform/graph/graph.h"
-#include "platform/video/headless/snapshot.h"
-#include "platform/video/window/keymap.h"
+#include "platform/video/backends.h"
+#include "platform/video/png.h"
 #include "tests/support/rowname.h"
 
 namespace {
 
+#if GLIMRO_WINDOW
+const char* const kBuilt[] = {"fullscreen", "window", "headless"};
+const char* const kBuiltNames = "fullscreen, window or headless";
+#else
+const char* const kBuilt[] = {"headless"};
+const char* const kBuiltNames = "headless";
+#endif
+
 TEST(Backends, FoundByName) {
   for (const char* name : {"headless", "window", "fullscreen"}) {
     const VideoBackend* b = FindVideoBackend(name);
+    if (std::find(std::begin(kBuilt), std::end(kBuilt), std::string(name)) == std::end(kBuilt)) {
+      EXPECT_EQ(b, nullptr) << name << " is not built";
+      continue;
+    }
     ASSERT_NE(b, nullptr) << name;
     EXPECT_STREQ(b->Name, name);
   }
   EXPECT_EQ(FindVideoBackend("sdl"), nullptr);
   EXPECT_EQ(FindVideoBackend(""), nullptr);
+  EXPECT_EQ(FindVideoBackend(nullptr), nullptr);
+}
+
+TEST(Backends, TableListsWhatIsBuiltInOrder) {
+  ASSERT_EQ(VideoBackends().size(), std::size(kBuilt));
+  for (size_t i = 0; i < std::size(kBuilt); ++i) {
+    EXPECT_STREQ(VideoBackends()[i]->Name, kBuilt[i]);
+  }
+  EXPECT_EQ(VideoBackendNames(", ", " or "), kBuiltNames);
+}
+
+TEST(Backends, HeadlessIsAlwaysAvailableAndTheLastResort) {
+  const VideoBackend* headless = FindVideoBackend("headless");
+  ASSERT_NE(headless, nullptr);
+  EXPECT_TRUE(headless->Available());
+  // The default is the first available back end, so headless only when no other is.
+  const VideoBackend& d = DefaultVideoBackend();
+  EXPECT_TRUE(d.Available());
+  for (const VideoBackend* b : VideoBackends()) {
+    if (b == &d) break;
+    EXPECT_FALSE(b->Available()) << b->Name << " comes first and is available";
+  }
 }
 
 struct AreaCase {
   const char* Name;
-  Adapter Display;
+  ::Adapter Adapter;
   int Ww, Wh;
   ViewArea Want;
 };
@@ -52,7 +87,7 @@ class Scaling : public testing::TestWithParam<AreaCase> {};
 
 TEST_P(Scaling, PictureAreaOfTheWindow) {
   const AreaCase& c = GetParam();
-  ViewArea a = ScaleArea(c.Ww, c.Wh, c.Display);
+  ViewArea a = ScaleArea(c.Ww, c.Wh, c.Adapter);
   EXPECT_EQ(a.X, c.Want.X);
   EXPECT_EQ(a.Y, c.Want.Y);
   EXPECT_EQ(a.W, c.Want.W);
@@ -61,9 +96,9 @@ TEST_P(Scaling, PictureAreaOfTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, Scaling, testing::ValuesIn(kAreas), RowName);
 
-std::unique_ptr<GraphState> Headless(Adapter display) {
+std::unique_ptr<GraphState> Headless(Adapter adapter) {
   auto g = std::make_unique<GraphState>();
-  InitHeadlessGraph(*g, display);
+  InitHeadlessGraph(*g, adapter);
   return g;
 }
 
@@ -86,78 +121,6 @@ TEST(Scaling, ColumnsMapByTheSameRule) {
   std::vector<uint8_t> rgb(1000 * 3);
   MapScreenRgb(g->screen, 1000, 1, rgb.data(), 1000 * 3);
   for (int x = 0; x < 1000; ++x) ASSERT_EQ(rgb[x * 3 + 1], x * 720 / 1000 == 719 ? 255 : 0) << x;
-}
-
-struct KeyCase {
-  const char* Name;
-  KeyPress Press;
-  std::vector<uint8_t> Want;
-};
-
-KeyPress Key(HostKey k, char letter = 0, bool shift = false, bool ctrl = false, bool alt = false) {
-  KeyPress p;
-  p.Key = k;
-  p.Letter = letter;
-  p.Shift = shift;
-  p.Ctrl = ctrl;
-  p.Alt = alt;
-  return p;
-}
-
-const KeyCase kKeys[] = {
-    {"Enter", Key(HostKey::Enter), {13}},
-    {"Escape", Key(HostKey::Escape), {27}},
-    {"Backspace", Key(HostKey::Backspace), {8}},
-    {"Tab", Key(HostKey::Tab), {9}},
-    {"ShiftTab", Key(HostKey::Tab, 0, true), {9}},
-    {"CtrlC", Key(HostKey::Character, 'c', false, true), {3}},
-    {"CtrlA", Key(HostKey::Character, 'a', false, true), {1}},
-    {"CtrlZ", Key(HostKey::Character, 'z', false, true), {26}},
-    {"PlainLetterComesAsText", Key(HostKey::Character, 'm'), {}},
-    {"CtrlDigitHasNoCode", Key(HostKey::Character, '5', false, true), {}},
-    {"Up", Key(HostKey::Up), {0, 72}},
-    {"Down", Key(HostKey::Down), {0, 80}},
-    {"Left", Key(HostKey::Left), {0, 75}},
-    {"Right", Key(HostKey::Right), {0, 77}},
-    {"Home", Key(HostKey::Home), {0, 71}},
-    {"End", Key(HostKey::End), {0, 79}},
-    {"PageUp", Key(HostKey::PageUp), {0, 73}},
-    {"PageDown", Key(HostKey::PageDown), {0, 81}},
-    {"Insert", Key(HostKey::Insert), {0, 82}},
-    {"Delete", Key(HostKey::Delete), {0, 83}},
-    {"F1", Key(HostKey::F1), {0, 59}},
-    {"F5", Key(HostKey::F5), {0, 63}},
-    {"F10", Key(HostKey::F10), {0, 68}},
-    {"F11Toggles", Key(HostKey::F11), {}},
-    {"AltEnterToggles", Key(HostKey::Enter, 0, false, false, true), {}},
-    {"Other", Key(HostKey::Other), {}},
-};
-
-class WindowKeys : public testing::TestWithParam<KeyCase> {};
-
-TEST_P(WindowKeys, PcCodes) {
-  const KeyCase& c = GetParam();
-  uint8_t codes[2] = {0xEE, 0xEE};
-  int n = KeyCodes(c.Press, codes);
-  EXPECT_EQ(std::vector<uint8_t>(codes, codes + n), c.Want);
-}
-
-INSTANTIATE_TEST_SUITE_P(Presses, WindowKeys, testing::ValuesIn(kKeys), RowName);
-
-TEST(KeysTyped, OnlyF11AndAltEnterToggleFullScreen) {
-  EXPECT_TRUE(TogglesFullScreen(Key(HostKey::F11)));
-  EXPECT_TRUE(TogglesFullScreen(Key(HostKey::Enter, 0, false, false, true)));
-  EXPECT_FALSE(TogglesFullScreen(Key(HostKey::Enter)));
-  EXPECT_FALSE(TogglesFullScreen(Key(HostKey::F10, 0, false, false, true)));
-}
-
-TEST(KeysTyped, TextAsTypedShiftIncluded) {
-  uint8_t codes[16];
-  int n = TextCodes("Mv ?", codes, 16);
-  EXPECT_EQ(std::string(codes, codes + n), "Mv ?");
-  n = TextCodes("a\xc3\xa9z", codes, 16);  // a character beyond ASCII is dropped
-  EXPECT_EQ(std::string(codes, codes + n), "az");
-  EXPECT_EQ(TextCodes("abcdef", codes, 3), 3);
 }
 
 // A PNG file read back as RGB rows.
@@ -216,9 +179,9 @@ class Snapshot : public testing::Test {
   std::string dir_;
 };
 
-constexpr uint32_t kPcColors[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr uint32_t kPcColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                     0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                     0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 uint32_t Rgb(const uint8_t* p) {
   return uint32_t{p[0]} << 16 | p[1] << 8 | p[2];
@@ -231,7 +194,7 @@ TEST_F(Snapshot, DefaultPaletteOfSixteenColours) {
     Image img = Write(g->screen);
     ASSERT_EQ(img.Width, 640);
     ASSERT_EQ(img.Height, a == Adapter::Vga ? 480 : 350);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(Rgb(img.At(i * 3, 0)), kPcColors[i]) << i;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(Rgb(img.At(i * 3, 0)), kPcColours[i]) << i;
   }
 }
 
@@ -257,11 +220,11 @@ TEST_F(Snapshot, RgbPaletteChangesWhatIsAlreadyDrawn) {
   Image img = Write(g->screen);
   EXPECT_EQ(Rgb(img.At(1, 1)), 0xFF8204u);
   EXPECT_EQ(Rgb(img.At(2, 1)), 0x00413Cu);
-  for (int i = 3; i < 16; ++i) EXPECT_EQ(Rgb(img.At(i, 1)), kPcColors[i]) << i;
+  for (int i = 3; i < 16; ++i) EXPECT_EQ(Rgb(img.At(i, 1)), kPcColours[i]) << i;
   EXPECT_EQ(Rgb(img.At(0, 1)), 0u);
   GraphDefaults(*g);
   img = Write(g->screen);
-  EXPECT_EQ(Rgb(img.At(1, 1)), kPcColors[1]);
+  EXPECT_EQ(Rgb(img.At(1, 1)), kPcColours[1]);
 }
 
 TEST_F(Snapshot, ScaledByTheWindowsRule) {

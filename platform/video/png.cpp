@@ -1,9 +1,9 @@
-// The snapshot writer: the framebuffer mapped through its palette and handed to libpng one
+// The PNG writer: the framebuffer mapped through its palette and handed to libpng one
 // RGB row at a time. Pictures are mostly flat colour and repeated rows, so every row is
 // filtered against the one above and compressed at the fastest level: several times faster
 // than adaptive filtering at the default level, for files not much larger.
 // libpng's error jump stays inside this file.
-#include "platform/video/headless/snapshot.h"
+#include "platform/video/png.h"
 
 #include <png.h>
 

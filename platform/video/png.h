@@ -1,4 +1,5 @@
-// Snapshots: the screen as an 8-bit RGB PNG file, through its current palette.
+// The screen as an 8-bit RGB PNG file, through its current palette: the show's snapshots
+// and wpg2png's pictures are both written here.
 #pragma once
 
 #include <cstddef>

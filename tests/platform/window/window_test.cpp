@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/graph/graph.h"
+#include "platform/video/backends.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -95,8 +96,8 @@ class WindowDisplay : public testing::Test {
     unsetenv("DISPLAY");
   }
 
-  int Open(const char* display) {
-    EXPECT_TRUE(SelectVideo(*g_, "window", display));
+  int Open(const char* adapter) {
+    EXPECT_TRUE(SelectVideo(*g_, FindVideoBackend("window"), adapter));
     for (BuiltIn b : {BuiltIn::CgaDriver, BuiltIn::EgaVgaDriver, BuiltIn::HercDriver}) {
       RegisterBGIdriver(*g_, b);
     }
@@ -127,7 +128,7 @@ class WindowDisplay : public testing::Test {
 };
 
 TEST_F(WindowDisplay, EntersAndLeavesGraphicsModeInAWindow) {
-  EXPECT_TRUE(WindowVideoAvailable());
+  EXPECT_TRUE(FindVideoBackend("window")->Available());
   SetGraphTitle(*g_, "C:\\PICS\\A.WPG");
   ASSERT_GT(Open("vga"), 0);
   EXPECT_TRUE(g_->Active);
