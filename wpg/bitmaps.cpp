@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int TopRow = 10;   // rows above belong to the caption and are never touched
-constexpr int NoPixel = -1;  // colour of a value that leaves the screen pixel as it was
+constexpr int TopRow = CaptionRows;  // rows above are never touched
+constexpr int NoPixel = -1;          // colour of a value that leaves the screen pixel as it was
 constexpr uint8_t RepeatRowOp = 0x00;
 constexpr uint8_t OnesRunOp = 0x80;
 

@@ -7,6 +7,10 @@
 
 struct Pass;
 
+// Screen rows 0 to 9 belong to the show's caption line: bitmaps are drawn from row 10 down
+// and never touch them.
+constexpr int CaptionRows = 10;
+
 // Recomputed by StartPicture at every drawing pass. AspectX and AspectY are set once for
 // the run after graphics mode is entered; HasBitmap lives for the file.
 struct PictureFrame {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <sstream>
 
 #include "platform/video/png.h"
 #include "tests/e2e/program.h"
@@ -49,29 +50,55 @@ struct ToolOutcome {
   long MaxRssKb = 0;  // the child's peak resident memory
 };
 
-// Runs wpg2png in the tree's root. Standard error goes to a file, or with onTerminal to a
-// new terminal that is read until the program closes it.
+// How wpg2png is run: standard input from a pipe fed with these bytes (else /dev/null),
+// standard output to a file of our choice (else captured), standard error on a new terminal
+// read until the program closes it (else captured).
+struct ToolRun {
+  const std::string* Stdin = nullptr;
+  std::string StdoutTo = "";
+  bool OnTerminal = false;
+};
+
+// Runs wpg2png in the tree's root.
 ToolOutcome RunTool(const TempTree& tree, const std::vector<std::string>& args,
-                    bool onTerminal = false) {
+                    const ToolRun& how = {}) {
   std::vector<std::string> argv = {GLIMRO_WPG2PNG};
   argv.insert(argv.end(), args.begin(), args.end());
-  const std::string out = tree.Host(".tool-out"), err = tree.Host(".tool-err");
+  const std::string out = how.StdoutTo.empty() ? tree.Host(".tool-out") : how.StdoutTo;
+  const std::string err = tree.Host(".tool-err");
+  int feed[2] = {-1, -1};
+  if (how.Stdin && pipe(feed) != 0) return {};
   int master = -1;
-  const pid_t pid = onTerminal ? forkpty(&master, nullptr, nullptr, nullptr) : fork();
+  const pid_t pid = how.OnTerminal ? forkpty(&master, nullptr, nullptr, nullptr) : fork();
   if (pid == 0) {
     std::vector<char*> a;
     for (std::string& s : argv) a.push_back(s.data());
     a.push_back(nullptr);
+    const int fi = how.Stdin ? feed[0] : open("/dev/null", O_RDONLY);
     const int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int fe = onTerminal ? 2 : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fo < 0 || fe < 0 || chdir(tree.Root().c_str()) != 0) _exit(127);
+    const int fe = how.OnTerminal ? 2 : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fi < 0 || fo < 0 || fe < 0 || chdir(tree.Root().c_str()) != 0) _exit(127);
+    if (how.Stdin) close(feed[1]);
+    dup2(fi, 0);
     dup2(fo, 1);
     dup2(fe, 2);
     execv(a[0], a.data());
     _exit(127);
   }
+  if (how.Stdin) {
+    // A program that ends without reading leaves the write to fail, not to signal us.
+    close(feed[0]);
+    void (*was)(int) = signal(SIGPIPE, SIG_IGN);
+    for (size_t at = 0; at < how.Stdin->size();) {
+      const ssize_t n = write(feed[1], how.Stdin->data() + at, how.Stdin->size() - at);
+      if (n <= 0 && errno != EINTR) break;
+      if (n > 0) at += static_cast<size_t>(n);
+    }
+    close(feed[1]);
+    signal(SIGPIPE, was);
+  }
   ToolOutcome o;
-  if (onTerminal) {
+  if (how.OnTerminal) {
     char buf[4096];
     for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR);) {
       if (n > 0) o.Err.append(buf, static_cast<size_t>(n));
@@ -83,8 +110,8 @@ ToolOutcome RunTool(const TempTree& tree, const std::vector<std::string>& args,
   wait4(pid, &status, 0, &usage);
   o.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   o.MaxRssKb = usage.ru_maxrss;
-  o.Out = tree.Read(".tool-out");
-  if (!onTerminal) o.Err = tree.Read(".tool-err");
+  if (how.StdoutTo.empty()) o.Out = tree.Read(".tool-out");
+  if (!how.OnTerminal) o.Err = tree.Read(".tool-err");
   return o;
 }
 
@@ -239,6 +266,7 @@ const NameCase kNameCases[] = {
     {"BesideTheInput", "/tmp/x/B.WPG", "", "/tmp/x/B.png"},
     {"HiddenNameKeptWhole", "dir/.wpg", "", "dir/.wpg.png"},
     {"IntoTheOutputFolder", "a/b/C.WPG", "out/png", "out/png/C.png"},
+    {"OutputFolderEndingInASlash", "C.WPG", "out/", "out/C.png"},
 };
 INSTANTIATE_TEST_SUITE_P(Wpg2png, OutputNames, testing::ValuesIn(kNameCases), RowName);
 
@@ -303,7 +331,7 @@ TEST(Wpg2png, BadInputsAmongGoodOnes) {
             "wpg2png: NOTES.TXT: not a WPG file\n"
             "wpg2png: SHORT.WPG: not a WPG file\n"
             "wpg2png: NOSTART.WPG: an invalid format (the first record is not a Start record)\n"
-            "wpg2png: DIR.WPG: is a folder\n"
+            "wpg2png: DIR.WPG: is a folder (use -r to convert the pictures in it)\n"
             "wpg2png: PIPE.WPG: not a regular file\n"
             "wpg2png: GONE.WPG: No such file or directory\n");
   for (const char* png : {"GOOD1.png", "CUT.png", "LIAR.png", "GOOD2.png"}) {
@@ -358,21 +386,434 @@ const UsageCase kUsageCases[] = {
      "wpg2png: --display takes vga, mcga, ega, cga or herc",
      true},
     {"CaptionMissing", {"A.WPG", "--caption"}, "wpg2png: --caption needs a text", true},
-    {"FolderIsAFile", {"-o", "A.WPG", "A.WPG"}, "wpg2png: cannot create the folder A.WPG", false},
+    {"FolderIsAFile",
+     {"-o", "A.WPG", "A.WPG"},
+     "wpg2png: cannot create the folder A.WPG: File exists",
+     false},
 };
 INSTANTIATE_TEST_SUITE_P(Wpg2png, UsageErrors, testing::ValuesIn(kUsageCases), RowName);
+
+// ---- The command line's forms: IN OUT, standard input and output, -r, -v, --trim. ----
+
+// The tree every form runs in. pics/ holds pictures two folders deep, names that are passed
+// over, a FIFO, a link to a picture and a link back up (not followed); mixed/ holds a file
+// that is not a picture and a name that collides with one in pics/ under -o; blocker and
+// made/sub are files where folders would be needed, dir.png a folder where a file would.
+void FormTree(const TempTree& tree) {
+  tree.File("A.WPG", SampleBytes("SHAPES.WPG"));
+  tree.File("B.wpg", SampleBytes("LINES.WPG"));
+  tree.File("BMP.WPG", SampleBytes("BITMAPS.WPG"));
+  tree.File("NOTES.TXT", Text("hello, not a picture\n"));
+  // A black line drawn after 200 KB of a record that is passed over: more than a pipe holds.
+  tree.File("LONG.WPG", WpgWriter(9600, 7200)
+                            .Record(99, Bytes(200000, 7))
+                            .Record(2, Bytes{1, 0, 16, 0})
+                            .Record(5, Words({0, 0, 9600, 7200}))
+                            .End()
+                            .Data());
+  tree.File("pics/C.WPG", SampleBytes("FILLS.WPG"));
+  tree.File("pics/sub/D.Wpg", SampleBytes("ELLIPSES.WPG"));
+  tree.File("pics/sub/deeper/E.wpg", SampleBytes("TEXT.WPG"));
+  tree.File("pics/sub/readme.txt", Text("not looked at\n"));
+  tree.File("pics/sub/F.wpg.bak", SampleBytes("SHAPES.WPG"));
+  mkfifo(tree.Host("pics/G.wpg").c_str(), 0644);
+  std::filesystem::create_symlink("../A.WPG", tree.Host("pics/link.wpg"));
+  std::filesystem::create_directory_symlink("..", tree.Host("pics/up"));
+  tree.File("mixed/BAD.wpg", Text("not a picture either\n"));
+  tree.File("mixed/OK.WPG", SampleBytes("COLORMAP.WPG"));
+  tree.File("mixed/sub/D.wpg", SampleBytes("SHAPES.WPG"));
+  tree.File("blocker", Text("a file\n"));
+  tree.File("made/sub", Text("a file\n"));
+  tree.Dir("dir.png");
+}
+
+// The PNG that the plain form "wpg2png -o DIR [options] FILE" writes, for a reference
+// "FILE option...": the outputs of the other forms must equal it byte for byte.
+std::string Reference(const std::string& reference) {
+  static std::map<std::string, std::string> made;
+  auto found = made.find(reference);
+  if (found != made.end()) return found->second;
+  std::istringstream words(reference);
+  std::string file, word;
+  words >> file;
+  std::vector<std::string> args = {"-o", "ref"};
+  while (words >> word) args.push_back(word);
+  args.push_back(file);
+  TempTree tree;
+  FormTree(tree);
+  const ToolOutcome o = RunTool(tree, args);
+  EXPECT_EQ(o.Code, 0) << reference << ": " << o.Err;
+  std::string base = std::filesystem::path(file).stem().string();
+  return made[reference] = tree.Read("ref/" + base + ".png");
+}
+
+struct FormCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  int Code = 0;
+  const char* Stdin = nullptr;     // a file of the tree piped to standard input; "": empty
+  const char* StdoutTo = nullptr;  // standard output goes there and is not looked at
+  std::vector<std::pair<const char*, const char*>> Files = {};  // {output, its Reference}
+  std::vector<const char*> Absent = {};
+  std::vector<const char*> Err = {};  // standard error holds these in order; none: it is empty
+  const char* OutPng = nullptr;       // standard output is this Reference
+  const char* OutStart = nullptr;     // or begins with this text; neither: it is empty
+};
+
+void PrintTo(const FormCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class Forms : public testing::TestWithParam<FormCase> {};
+
+TEST_P(Forms, DoWhatTheySay) {
+  const FormCase& c = GetParam();
+  TempTree tree;
+  FormTree(tree);
+  std::string input;
+  ToolRun how;
+  if (c.Stdin) {
+    input = *c.Stdin ? tree.Read(c.Stdin) : "";
+    how.Stdin = &input;
+  }
+  if (c.StdoutTo) how.StdoutTo = c.StdoutTo;
+  const ToolOutcome o = RunTool(tree, c.Args, how);
+  EXPECT_EQ(o.Code, c.Code) << o.Err;
+  for (const auto& [output, reference] : c.Files) {
+    EXPECT_TRUE(tree.Exists(output)) << output;
+    EXPECT_TRUE(tree.Read(output) == Reference(reference)) << output << " is not " << reference;
+  }
+  for (const char* path : c.Absent) EXPECT_FALSE(tree.Exists(path)) << path;
+  if (c.Err.empty()) {
+    EXPECT_EQ(o.Err, "");
+  }
+  size_t at = 0;
+  for (const char* part : c.Err) {
+    at = o.Err.find(part, at);
+    ASSERT_NE(at, std::string::npos) << "no \"" << part << "\" in order in:\n" << o.Err;
+    at += std::strlen(part);
+  }
+  if (c.OutPng) {
+    EXPECT_TRUE(o.Out == Reference(c.OutPng)) << "standard output is not " << c.OutPng;
+  } else if (c.OutStart) {
+    EXPECT_EQ(o.Out.rfind(c.OutStart, 0), 0u) << o.Out;
+  } else {
+    EXPECT_EQ(o.Out, "");
+  }
+}
+
+const char* const UsageLine = "Usage: wpg2png [options] FILE...\n";
+
+const FormCase kFormCases[] = {
+    // IN OUT: exactly two operands, no -o, OUT ending in .png in any case.
+    {.Name = "InOut",
+     .Args = {"A.WPG", "out.png"},
+     .Files = {{"out.png", "A.WPG"}},
+     .Absent = {"A.png"}},
+    {.Name = "InOutPngInAnyCase",
+     .Args = {"B.wpg", "pics/Lines.PnG"},
+     .Files = {{"pics/Lines.PnG", "B.wpg"}}},
+    {.Name = "InOutWithOptions",
+     .Args = {"--display", "cga", "--mono", "BMP.WPG", "b.png"},
+     .Files = {{"b.png", "BMP.WPG --display cga --mono"}}},
+    {.Name = "TwoInputsWhenOutIsNoPng",
+     .Args = {"A.WPG", "B.wpg"},
+     .Files = {{"A.png", "A.WPG"}, {"B.png", "B.wpg"}}},
+    {.Name = "TwoInputsUnderOutputFolder",
+     .Args = {"-o", "out", "A.WPG", "x.png"},
+     .Code = 1,
+     .Files = {{"out/A.png", "A.WPG"}},
+     .Absent = {"x.png", "out/x.png"},
+     .Err = {"wpg2png: x.png: No such file or directory\n"}},
+    {.Name = "ThreeOperandsAreInputs",
+     .Args = {"A.WPG", "B.wpg", "c.png"},
+     .Code = 1,
+     .Files = {{"A.png", "A.WPG"}, {"B.png", "B.wpg"}},
+     .Absent = {"c.png"},
+     .Err = {"wpg2png: c.png: No such file or directory\n"}},
+    {.Name = "InOutCannotWrite",
+     .Args = {"A.WPG", "blocker/x.png"},
+     .Code = 1,
+     .Err = {"wpg2png: A.WPG: cannot write blocker/x.png: Not a directory\n"}},
+    {.Name = "InOutOntoAFolder",
+     .Args = {"A.WPG", "dir.png"},
+     .Code = 1,
+     .Err = {"wpg2png: A.WPG: cannot write dir.png: Is a directory\n"}},
+    {.Name = "InOutFromAFolder",
+     .Args = {"-r", "pics", "p.png"},
+     .Code = 1,
+     .Absent = {"p.png", "pics/C.png"},
+     .Err = {"wpg2png: pics: is a folder (use -r, with -o DIR or none, to convert the pictures "
+             "in it)\n"}},
+    {.Name = "InOutNotAPicture",
+     .Args = {"NOTES.TXT", "n.png"},
+     .Code = 1,
+     .Absent = {"n.png"},
+     .Err = {"wpg2png: NOTES.TXT: not a WPG file\n"}},
+
+    // Standard input and output.
+    {.Name = "StdinToFile",
+     .Args = {"-", "s.png"},
+     .Stdin = "A.WPG",
+     .Files = {{"s.png", "A.WPG"}}},
+    {.Name = "FileToStdout",
+     .Args = {"-o", "-", "B.wpg"},
+     .Absent = {"-", "B.png"},
+     .OutPng = "B.wpg"},
+    {.Name = "StdinToStdout", .Args = {"-", "--output=-"}, .Stdin = "BMP.WPG", .OutPng = "BMP.WPG"},
+    {.Name = "StdinLongerThanAPipe",
+     .Args = {"-", "l.png"},
+     .Stdin = "LONG.WPG",
+     .Files = {{"l.png", "LONG.WPG"}}},
+    {.Name = "StdinAfterDoubleDash",
+     .Args = {"-o", "-", "--", "-"},
+     .Stdin = "A.WPG",
+     .OutPng = "A.WPG"},
+    {.Name = "StdinNotAPicture",
+     .Args = {"-o", "-", "-"},
+     .Code = 1,
+     .Stdin = "NOTES.TXT",
+     .Err = {"wpg2png: standard input: not a WPG file\n"}},
+    {.Name = "StdinEmpty",
+     .Args = {"-", "e.png"},
+     .Code = 1,
+     .Stdin = "",
+     .Absent = {"e.png"},
+     .Err = {"wpg2png: standard input: not a WPG file\n"}},
+    {.Name = "StdoutFull",
+     .Args = {"-o", "-", "A.WPG"},
+     .Code = 1,
+     .StdoutTo = "/dev/full",
+     .Err = {"wpg2png: A.WPG: cannot write standard output: No space left on device\n"}},
+    {.Name = "StdoutFromAFolder",
+     .Args = {"-o", "-", "pics"},
+     .Code = 1,
+     .Err = {"wpg2png: pics: is a folder (use -r, with -o DIR or none"}},
+    {.Name = "StdoutTakesOneInput",
+     .Args = {"-o", "-", "A.WPG", "B.wpg"},
+     .Code = 2,
+     .Err = {"wpg2png: -o - takes exactly one input\n", UsageLine}},
+    {.Name = "StdoutNeedsAnInput",
+     .Args = {"-o", "-"},
+     .Code = 2,
+     .Err = {"wpg2png: no input files\n"}},
+    {.Name = "StdinAlone",
+     .Args = {"-"},
+     .Code = 2,
+     .Stdin = "A.WPG",
+     .Err = {"wpg2png: - (standard input) needs -o - or an OUT.png operand\n", UsageLine}},
+    {.Name = "StdinAmongInputs",
+     .Args = {"A.WPG", "-"},
+     .Code = 2,
+     .Stdin = "A.WPG",
+     .Absent = {"A.png"},
+     .Err = {"wpg2png: - (standard input) needs -o - or an OUT.png operand\n"}},
+    {.Name = "StdinIntoAFolder",
+     .Args = {"-o", "out", "-"},
+     .Code = 2,
+     .Stdin = "A.WPG",
+     .Absent = {"out"},
+     .Err = {"wpg2png: - (standard input) needs -o - or an OUT.png operand\n"}},
+
+    // --option=value, -h.
+    {.Name = "DisplayWithEquals",
+     .Args = {"--display=ega", "A.WPG", "e.png"},
+     .Files = {{"e.png", "A.WPG --display ega"}}},
+    {.Name = "CaptionWithEquals",
+     .Args = {"--caption=a=b", "-o", "out", "A.WPG"},
+     .Files = {{"out/A.png", "A.WPG --caption a=b"}}},
+    {.Name = "OutputWithEquals",
+     .Args = {"--output=o2", "A.WPG"},
+     .Files = {{"o2/A.png", "A.WPG"}}},
+    {.Name = "OutputLongName",
+     .Args = {"--output", "o3", "A.WPG"},
+     .Files = {{"o3/A.png", "A.WPG"}}},
+    {.Name = "DisplayEqualsNothing",
+     .Args = {"--display=", "A.WPG"},
+     .Code = 2,
+     .Err = {"wpg2png: --display takes vga, mcga, ega, cga or herc\n", UsageLine}},
+    {.Name = "OutputEqualsNothing",
+     .Args = {"--output=", "A.WPG"},
+     .Code = 2,
+     .Absent = {"A.png"},
+     .Err = {"wpg2png: -o needs a folder\n"}},
+    {.Name = "FlagWithAValue",
+     .Args = {"--mono=yes", "A.WPG"},
+     .Code = 2,
+     .Err = {"wpg2png: --mono takes no value\n", UsageLine}},
+    {.Name = "UnknownWithAValue",
+     .Args = {"--bogus=1", "A.WPG"},
+     .Code = 2,
+     .Err = {"wpg2png: unknown option --bogus\n"}},
+    {.Name = "ShortHelp", .Args = {"A.WPG", "-h"}, .Absent = {"A.png"}, .OutStart = UsageLine},
+
+    // -r.
+    {.Name = "RecursiveBesideEachFile",
+     .Args = {"-r", "pics"},
+     .Files = {{"pics/C.png", "pics/C.WPG"},
+               {"pics/sub/D.png", "pics/sub/D.Wpg"},
+               {"pics/sub/deeper/E.png", "pics/sub/deeper/E.wpg"},
+               {"pics/link.png", "A.WPG"}},
+     .Absent = {"pics/sub/readme.png", "pics/sub/F.wpg.png", "pics/sub/F.png", "pics/G.png",
+                "A.png", "pics/up/A.png"}},
+    {.Name = "RecursiveMirroredUnderOutput",
+     .Args = {"--recursive", "-o", "out/new", "pics/"},
+     .Files = {{"out/new/C.png", "pics/C.WPG"},
+               {"out/new/sub/D.png", "pics/sub/D.Wpg"},
+               {"out/new/sub/deeper/E.png", "pics/sub/deeper/E.wpg"},
+               {"out/new/link.png", "A.WPG"}},
+     .Absent = {"out/new/pics", "out/new/up", "out/new/sub/readme.png", "pics/C.png"}},
+    {.Name = "RecursiveWithFilesAndFailures",
+     .Args = {"-r", "-o", "out", "NOTES.TXT", "mixed", "A.WPG"},
+     .Code = 1,
+     .Files = {{"out/OK.png", "mixed/OK.WPG"},
+               {"out/sub/D.png", "mixed/sub/D.wpg"},
+               {"out/A.png", "A.WPG"}},
+     .Absent = {"out/BAD.png", "out/NOTES.png"},
+     .Err = {"wpg2png: NOTES.TXT: not a WPG file\n", "wpg2png: mixed/BAD.wpg: not a WPG file\n"}},
+    {.Name = "RecursiveSameOutputName",
+     .Args = {"-r", "-o", "out", "pics", "mixed"},
+     .Code = 1,
+     .Files = {{"out/sub/D.png", "pics/sub/D.Wpg"}, {"out/OK.png", "mixed/OK.WPG"}},
+     .Err = {"wpg2png: mixed/BAD.wpg: not a WPG file\n",
+             "wpg2png: mixed/sub/D.wpg: an earlier input has the same output out/sub/D.png\n"}},
+    {.Name = "RecursiveCannotCreateASubfolder",
+     .Args = {"-r", "-o", "made", "pics"},
+     .Code = 1,
+     .Files = {{"made/C.png", "pics/C.WPG"}},
+     .Err = {"wpg2png: pics/sub/D.Wpg: cannot create the folder made/sub: File exists\n",
+             "wpg2png: pics/sub/deeper/E.wpg: cannot create the folder made/sub/deeper: Not a "
+             "directory\n"}},
+    {.Name = "FolderWithoutRecursive",
+     .Args = {"pics", "A.WPG"},
+     .Code = 1,
+     .Files = {{"A.png", "A.WPG"}},
+     .Absent = {"pics/C.png"},
+     .Err = {"wpg2png: pics: is a folder (use -r to convert the pictures in it)\n"}},
+    {.Name = "CannotCreateTheOutputFolder",
+     .Args = {"-r", "-o", "blocker/out", "pics"},
+     .Code = 2,
+     .Absent = {"pics/C.png"},
+     .Err = {"wpg2png: cannot create the folder blocker/out: Not a directory\n"}},
+
+    // -v.
+    {.Name = "VerboseLinePerFileAndCount",
+     .Args = {"-v", "-r", "-o", "out/", "A.WPG", "mixed"},
+     .Code = 1,
+     .Err = {"wpg2png: A.WPG -> out/A.png\n", "wpg2png: mixed/BAD.wpg: not a WPG file\n",
+             "wpg2png: mixed/OK.WPG -> out/OK.png\n", "wpg2png: mixed/sub/D.wpg -> out/sub/D.png\n",
+             "wpg2png: 3 converted, 1 failed\n"}},
+    {.Name = "VerboseToStdout",
+     .Args = {"--verbose", "-o", "-", "-"},
+     .Stdin = "B.wpg",
+     .Err = {"wpg2png: standard input -> standard output\nwpg2png: 1 converted, 0 failed\n"},
+     .OutPng = "B.wpg"},
+    {.Name = "VerboseCountsFailures",
+     .Args = {"-v", "-r", "pics/sub/deeper/E.wpg.none", "made"},
+     .Code = 1,
+     .Err = {"wpg2png: pics/sub/deeper/E.wpg.none: No such file or directory\n"
+             "wpg2png: 0 converted, 1 failed\n"}},
+
+    // --trim: the picture's own rectangle, checked apart below; here its forms and refusals.
+    {.Name = "TrimStdinToStdout",
+     .Args = {"--trim", "-o", "-", "-"},
+     .Stdin = "A.WPG",
+     .OutPng = "A.WPG --trim"},
+    {.Name = "TrimInOut",
+     .Args = {"--trim", "--display=herc", "BMP.WPG", "t.png"},
+     .Files = {{"t.png", "BMP.WPG --display herc --trim"}}},
+    {.Name = "TrimWithAspect",
+     .Args = {"--trim", "--aspect", "A.WPG"},
+     .Code = 2,
+     .Absent = {"A.png"},
+     .Err = {"wpg2png: --trim cannot be used with --aspect\n", UsageLine}},
+    {.Name = "TrimWithCaption",
+     .Args = {"--caption=", "--trim", "A.WPG"},
+     .Code = 2,
+     .Absent = {"A.png"},
+     .Err = {"wpg2png: --trim cannot be used with --caption\n", UsageLine}},
+};
+INSTANTIATE_TEST_SUITE_P(Wpg2png, Forms, testing::ValuesIn(kFormCases), RowName);
 
 TEST(Wpg2png, HelpAndVersion) {
   TempTree tree;
   ToolOutcome o = RunTool(tree, {"--help", "A.WPG"});
   EXPECT_EQ(o.Code, 0);
   EXPECT_EQ(o.Out.rfind("Usage: wpg2png [options] FILE...\n", 0), 0u) << o.Out;
-  for (const char* option : {"-o DIR", "--display", "--palette", "--mono", "--aspect", "--caption"})
+  for (const char* option :
+       {"wpg2png [options] IN OUT.png", "-o DIR, --output DIR", "--display", "--palette", "--mono",
+        "--aspect", "--caption TEXT", "--trim", "-r, --recursive", "-v, --verbose", "-h, --help",
+        "--version", "--option=VALUE"})
     EXPECT_NE(o.Out.find(option), std::string::npos) << option;
   o = RunTool(tree, {"--version"});
   EXPECT_EQ(o.Code, 0);
   EXPECT_EQ(o.Out, "wpg2png 3.5\n");
   EXPECT_EQ(o.Err, "");
+}
+
+// The bounding box of the pixels that are not black: on a cleared screen, the background
+// bar of a picture drawn inside it.
+ScreenArea LitBox(const Png& p) {
+  ScreenArea box{int(p.W), int(p.H), -1, -1};
+  for (uint32_t y = 0; y < p.H; ++y) {
+    for (uint32_t x = 0; x < p.W; ++x) {
+      const uint8_t* c = p.Row(y) + 3 * x;
+      if (c[0] | c[1] | c[2]) {
+        box = {std::min(box.Left, int(x)), std::min(box.Top, int(y)), std::max(box.Right, int(x)),
+               std::max(box.Bottom, int(y))};
+      }
+    }
+  }
+  return box;
+}
+
+// The part of a picture from (left, top), w x h: false when it differs from `part`.
+bool SameAsPart(const Png& whole, int left, int top, const Png& part) {
+  for (uint32_t y = 0; y < part.H; ++y) {
+    if (std::memcmp(part.Row(y), whole.Row(top + y) + 3 * left, size_t{part.W} * 3) != 0)
+      return false;
+  }
+  return true;
+}
+
+// --trim writes the background bar, (OriginX - 1, OriginY - 1) to (OriginX + PixelWidth + 1,
+// OriginY + PixelHeight + 1), at the screen's own pixels: on VGA a 9600 x 7200 picture's bar
+// runs from (12, 9) to (626, 470). A picture with a bitmap keeps every row below the
+// caption's ten, at the full width.
+TEST(Wpg2png, TrimWritesThePicturesArea) {
+  TempTree tree;
+  tree.File("S.WPG", SampleBytes("SHAPES.WPG"));
+  tree.File("B.WPG", SampleBytes("BITMAPS.WPG"));
+  tree.File("WIDE.WPG", WpgWriter(9600, 2400).End().Data());
+  tree.File("TALL.WPG", WpgWriter(1000, 7200).End().Data());
+  const struct {
+    const char* Display;
+    const char* File;
+    ScreenArea Want;  // {0, 0, 0, 0}: the bar as the untrimmed picture shows it
+  } rows[] = {{"vga", "S.WPG", {12, 9, 626, 470}},
+              {"vga", "WIDE.WPG", {}},
+              {"ega", "S.WPG", {}},
+              {"cga", "TALL.WPG", {}},
+              {"herc", "S.WPG", {}},
+              {"vga", "B.WPG", {0, 10, 639, 479}},
+              {"cga", "B.WPG", {0, 10, 639, 199}},
+              {"herc", "B.WPG", {0, 10, 719, 347}}};
+  for (const auto& r : rows) {
+    const std::string what = std::string(r.Display) + " " + r.File;
+    const std::string plain = std::string("plain-") + r.Display,
+                      trim = std::string("trim-") + r.Display;
+    ASSERT_EQ(RunTool(tree, {"--display", r.Display, "-o", plain, r.File}).Code, 0) << what;
+    ASSERT_EQ(RunTool(tree, {"--display", r.Display, "--trim", "-o", trim, r.File}).Code, 0)
+        << what;
+    const std::string base = std::string(r.File).substr(0, std::strlen(r.File) - 4);
+    const Png whole = ReadPng(tree.Host(plain + "/" + base + ".png"));
+    const Png part = ReadPng(tree.Host(trim + "/" + base + ".png"));
+    const ScreenArea want = r.Want.Right > 0 ? r.Want : LitBox(whole);
+    ASSERT_GT(want.Right, want.Left) << what;
+    EXPECT_EQ(part.W, uint32_t(want.Right - want.Left + 1)) << what;
+    ASSERT_EQ(part.H, uint32_t(want.Bottom - want.Top + 1)) << what;
+    EXPECT_TRUE(SameAsPart(whole, want.Left, want.Top, part)) << what;
+  }
 }
 
 // --aspect maps the screen onto 4:3 by the window's rule: each output pixel is the screen
@@ -414,7 +855,7 @@ TEST(Wpg2png, ProgressLineOnATerminal) {
     files.push_back("F" + std::to_string(i) + ".WPG");
     tree.File(files.back(), i == 5 ? Text("not a picture") : SampleBytes("SHAPES.WPG"));
   }
-  ToolOutcome o = RunTool(tree, files, true);
+  ToolOutcome o = RunTool(tree, files, {.OnTerminal = true});
   EXPECT_EQ(o.Code, 1);
   EXPECT_NE(o.Err.find("\r\033[K1/21 F0.WPG\r\033[K2/21 F1.WPG"), std::string::npos) << o.Err;
   EXPECT_NE(o.Err.find("6/21 F5.WPG\r\033[Kwpg2png: F5.WPG: not a WPG file\r\n\r\033[K7/21 F6.WPG"),
@@ -425,7 +866,7 @@ TEST(Wpg2png, ProgressLineOnATerminal) {
   EXPECT_EQ(o.Err.substr(o.Err.size() - last.size()), last) << o.Err;
 
   files.pop_back();
-  o = RunTool(tree, files, true);
+  o = RunTool(tree, files, {.OnTerminal = true});
   EXPECT_EQ(o.Err, "wpg2png: F5.WPG: not a WPG file\r\n");
 }
 

@@ -7,9 +7,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
-#include "platform/video/png.h"
+namespace {
+
+// The drawing pass over an open file, which the file's turn closes.
+bool DrawOpenFile(Converter& c, ByteFile& file, std::string& reason) {
+  Session& s = *c.session;
+  if (!StartFile(s, file)) {
+    EndFile(s);
+    reason = "not a WPG file";
+    return false;
+  }
+  const bool drawn = DrawPass(s, *c.graph,
+                              PassOptions{.MonoBitmaps = c.options.MonoBitmaps,
+                                          .LoadPalette = c.options.LoadPalette,
+                                          .Caption = c.options.Caption});
+  EndFile(s);
+  if (!drawn) reason = "an invalid format (the first record is not a Start record)";
+  return drawn;
+}
+
+}  // namespace
 
 void StartConverter(Converter& c, const ConvertOptions& options) {
   c.options = options;
@@ -27,7 +49,10 @@ std::string OutputPath(const ConvertOptions& options, const std::string& input) 
   std::string base = slash == std::string::npos ? input : input.substr(slash + 1);
   const size_t dot = base.rfind('.');
   if (dot != std::string::npos && dot > 0) base.resize(dot);
-  if (!options.OutDir.empty()) dir = options.OutDir + "/";
+  if (!options.OutDir.empty()) {
+    dir = options.OutDir;
+    if (dir.back() != '/') dir += '/';
+  }
   return dir + base + ".png";
 }
 
@@ -46,30 +71,42 @@ bool DrawFile(Converter& c, const std::string& input, std::string& reason) {
     CloseByteFile(file);
     return false;
   }
-  Session& s = *c.session;
-  if (!StartFile(s, file)) {
-    EndFile(s);
-    reason = "not a WPG file";
-    return false;
-  }
-  const bool drawn = DrawPass(s, *c.graph,
-                              PassOptions{.MonoBitmaps = c.options.MonoBitmaps,
-                                          .LoadPalette = c.options.LoadPalette,
-                                          .Caption = c.options.Caption});
-  EndFile(s);
-  if (!drawn) reason = "an invalid format (the first record is not a Start record)";
-  return drawn;
+  return DrawOpenFile(c, file, reason);
+}
+
+bool DrawBytes(Converter& c, const uint8_t* bytes, size_t size, std::string& reason) {
+  static const uint8_t none = 0;  // an empty file still needs memory to stand for it
+  ByteFile file;
+  OpenMemoryFile(size > 0 ? bytes : &none, size, file);
+  return DrawOpenFile(c, file, reason);
+}
+
+ScreenArea TrimArea(const Converter& c) {
+  const GraphState& g = *c.graph;
+  const PictureFrame& f = c.session->frame;
+  if (f.HasBitmap) return {0, CaptionRows, GetMaxX(g), GetMaxY(g)};
+  return {std::max(f.OriginX - 1, 0), std::max(f.OriginY - 1, 0),
+          std::min(f.OriginX + f.PixelWidth + 1, GetMaxX(g)),
+          std::min(f.OriginY + f.PixelHeight + 1, GetMaxY(g))};
+}
+
+bool WritePicture(Converter& c, const std::string& output, std::string& reason) {
+  // --aspect maps the screen onto the window's 4:3 base size, as a monitor showed it.
+  int w = 0, h = 0;
+  if (c.options.Aspect) BaseSize(c.options.Adapter, w, h);
+  ScreenArea trim;
+  if (c.options.Trim) trim = TrimArea(c);
+  const ScreenArea* area = c.options.Trim ? &trim : nullptr;
+  const Screen& s = c.graph->screen;
+  if (output == "-" ? WriteSnapshotTo(s, stdout, w, h, area)
+                    : WriteSnapshot(s, output.c_str(), w, h, area))
+    return true;
+  reason = "cannot write " + (output == "-" ? std::string("standard output") : output) + ": " +
+           std::strerror(errno);
+  return false;
 }
 
 bool ConvertFile(Converter& c, const std::string& input, const std::string& output,
                  std::string& reason) {
-  if (!DrawFile(c, input, reason)) return false;
-  // --aspect maps the screen onto the window's 4:3 base size, as a monitor showed it.
-  int w = 0, h = 0;
-  if (c.options.Aspect) BaseSize(c.options.Adapter, w, h);
-  if (!WriteSnapshot(c.graph->screen, output.c_str(), w, h)) {
-    reason = "cannot write " + output;
-    return false;
-  }
-  return true;
+  return DrawFile(c, input, reason) && WritePicture(c, output, reason);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graph/graph.h"
+#include "platform/video/png.h"
 #include "wpg/session.h"
 
 struct ConvertOptions {
@@ -14,6 +15,7 @@ struct ConvertOptions {
   bool LoadPalette = false;  // as /P
   bool MonoBitmaps = false;  // as /M
   bool Aspect = false;       // scale the output to 4:3 by the window's mapping rule
+  bool Trim = false;         // write only the picture's area (TrimArea)
   std::string Caption;       // drawn where the show draws its caption, when not empty
   std::string OutDir;        // empty: beside each input
 };
@@ -32,6 +34,15 @@ void StartConverter(Converter& c, const ConvertOptions& options);
 std::string OutputPath(const ConvertOptions& options, const std::string& input);
 // Draws one file into the converter's screen; false with the reason when it cannot be drawn.
 bool DrawFile(Converter& c, const std::string& input, std::string& reason);
+// The same for a picture held in memory (standard input, read to its end).
+bool DrawBytes(Converter& c, const uint8_t* bytes, size_t size, std::string& reason);
+// The part of the screen a trimmed PNG shows, from the last drawing: the picture's
+// background rectangle cut to the screen or, for a picture with a bitmap, every row below
+// the caption.
+ScreenArea TrimArea(const Converter& c);
+// Writes the drawn screen to output, or to standard output when output is "-"; false with
+// the reason (and the system's) when it fails.
+bool WritePicture(Converter& c, const std::string& output, std::string& reason);
 // Draws input and writes it to output; false with the reason when it fails.
 bool ConvertFile(Converter& c, const std::string& input, const std::string& output,
                  std::string& reason);
