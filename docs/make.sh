@@ -3,6 +3,7 @@
 #   window.png        the show in its window (a private Xvfb display, 640 x 480)
 #   cga.png, ega.png, herc.png   the same picture on the other adapters, at monitor proportions
 #   samples.png       every sample picture, rendered with wpg2png
+#   dia.png           the pictures of samples/dia, classic beside complete rendering
 #   web.png           the page in headless Chromium, as the browser test leaves it
 # Usage: docs/make.sh [BUILD_DIR]   (default: build; glimro and wpg2png must be built)
 set -euo pipefail
@@ -52,7 +53,15 @@ pngs=()
 for s in "${samples[@]}"; do pngs+=("$WORK/grid/${s%.WPG}.png"); done
 montage "${pngs[@]}" -tile 3x -geometry 320x240+4+4 -background '#333333' -depth 8 -strip "$DOCS/samples.png"
 
+# The Dia-made pictures: each classic (VGA) beside complete rendering, one pair to a row.
+mapfile -t dia < <(cd "$ROOT/samples/dia" && LC_ALL=C ls -- *.WPG)
+"$WPG2PNG" -o "$WORK/classic" "${dia[@]/#/$ROOT/samples/dia/}" >/dev/null
+"$WPG2PNG" -o "$WORK/complete" --complete "${dia[@]/#/$ROOT/samples/dia/}" >/dev/null
+pairs=()
+for s in "${dia[@]}"; do pairs+=("$WORK/classic/${s%.WPG}.png" "$WORK/complete/${s%.WPG}.png"); done
+montage "${pairs[@]}" -tile 2x -geometry 400x300+4+4 -background '#333333' -depth 8 -strip "$DOCS/dia.png"
+
 "$ROOT/scripts/test.d/web" "$BUILD" >/dev/null || { echo "docs: the browser test failed" >&2; exit 1; }
 convert "$ROOT/build-web-work/web.png" -strip "$DOCS/web.png"
 
-echo "docs: window.png cga.png ega.png herc.png samples.png web.png remade in $DOCS"
+echo "docs: window.png cga.png ega.png herc.png samples.png dia.png web.png remade in $DOCS"

@@ -36,6 +36,7 @@ struct ShowFiles {
 struct ShowRun : Session {
   Options options;  // filled once at start-up, then passed const
   GraphState graph;
+  RenderMode Render = RenderMode::Classic;  // GLIMRO_RENDER
   uint8_t LastKey = 0;
   const ShowFiles* Files = nullptr;
 };
@@ -57,6 +58,9 @@ struct Run : ShowRun {
 
   ExitProc PreviousHook = nullptr;
 };
+
+// The screen of complete rendering in the show.
+constexpr int ShowSvgaWidth = 640, ShowSvgaHeight = 480;
 
 // The program's one Run, which ExitHook reaches.
 extern Run TheRun;

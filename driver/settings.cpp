@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/dos/drives.h"
@@ -170,6 +171,12 @@ Settings LoadSettings() {
     if (!FindAdapter(v.c_str(), adapter)) Bad("GLIMRO_DISPLAY", AdapterNames(", ", " or ").c_str());
     s.Display = v;
   }
+  if (get("GLIMRO_RENDER", v)) {
+    if (v != "classic" && v != "complete") Bad("GLIMRO_RENDER", "classic or complete");
+    s.Complete = v == "complete";
+  }
+  if (s.Complete && get("GLIMRO_DISPLAY", v))
+    std::fputs("GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n", stderr);
   if (get("GLIMRO_SNAPSHOTS", v)) {
     if (v.empty() || !MakeFolder(v)) Bad("GLIMRO_SNAPSHOTS", "a folder that exists or can be made");
     s.Snapshots = v;

@@ -15,9 +15,11 @@ struct Settings {
   std::string Video;      // GLIMRO_VIDEO: fullscreen, window or headless
   std::string Display;    // GLIMRO_DISPLAY: vga, mcga, ega, cga, herc
   std::string Snapshots;  // GLIMRO_SNAPSHOTS: folder, empty when unset
+  bool Complete = false;  // GLIMRO_RENDER: classic (the default) or complete
 };
 // Reads the environment; a bad value, an empty one included, writes one line naming the
-// setting and what it accepts to standard error and ends with exit code 2.
+// setting and what it accepts to standard error and ends with exit code 2. With complete
+// rendering GLIMRO_DISPLAY is ignored, with a line on standard error when it is set.
 Settings LoadSettings();
 // Parses one key script; false when it is not a valid script.
 bool ParseKeyScript(const std::string& text, std::vector<KeyToken>& tokens);

@@ -73,7 +73,8 @@ void ShowFile(ShowRun& run) {
     const PassOptions options{.MonoBitmaps = o.MonoBitmaps,
                               .LoadPalette = o.LoadPalette,
                               .KeyWaiting = KeyWaiting,
-                              .Caption = caption};
+                              .Caption = caption,
+                              .Render = run.Render};
     do {
       DrawingPass(run, fileName, options);
     } while (IsRedraw(run.LastKey));

@@ -122,6 +122,12 @@ void RunProgram(int argc, char** argv) {
   run.Snapshots = settings.Snapshots;
   // Both names were checked by LoadSettings.
   SelectVideo(run.graph, FindVideoBackend(settings.Video.c_str()), settings.Display.c_str());
+  if (settings.Complete) {
+    // The square-pixel screen in place of the adapter, and its storage before any pass.
+    SelectSvga(run.graph, ShowSvgaWidth, ShowSvgaHeight);
+    UseComplete(run);
+    run.Render = RenderMode::Complete;
+  }
 
   run.PreviousHook = InstallExitHook(ExitHook);
   run.GraphicsActive = false;

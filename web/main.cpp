@@ -106,8 +106,9 @@ Options PageOptions() {
   return o;
 }
 
-// Graphics mode on the page's canvas, as the program enters it.
-void EnterPageGraphics(ShowRun& run, Adapter adapter) {
+// Graphics mode on the page's canvas, as the program enters it: the adapter for classic
+// rendering, the show's square-pixel screen for complete rendering.
+void EnterPageGraphics(ShowRun& run, Adapter adapter, bool complete) {
   GraphState& g = run.graph;
   RegisterBGIdriver(g, BuiltIn::CgaDriver);
   RegisterBGIdriver(g, BuiltIn::EgaVgaDriver);
@@ -115,6 +116,11 @@ void EnterPageGraphics(ShowRun& run, Adapter adapter) {
   RegisterBGIfont(g, BuiltIn::TriplexFont);
   g.Backend = &PageBackend;
   g.screen.Adapter = adapter;
+  run.Render = complete ? RenderMode::Complete : RenderMode::Classic;
+  if (complete) {
+    SelectSvga(g, ShowSvgaWidth, ShowSvgaHeight);
+    UseComplete(run);
+  }
   int driver = 0, mode = 0;
   InitGraph(g, driver, mode, "");
   SetKeyWindow(&g.screen, g.Backend);
@@ -144,7 +150,8 @@ bool DrawForSave(ShowRun& run, const WebPicture& p) {
   const std::string caption = Caption(p.Name);
   const PassOptions options{.MonoBitmaps = run.options.MonoBitmaps,
                             .LoadPalette = run.options.LoadPalette,
-                            .Caption = caption};
+                            .Caption = caption,
+                            .Render = run.Render};
   const bool drawn = StartFile(run, file) && DrawPass(run, run.graph, options);
   EndFile(run);
   return drawn;
@@ -159,6 +166,11 @@ void ServePage() {
   static std::unique_ptr<uint8_t[]> buffer;
   if (!buffer) GiveBuffer(run, buffer);
   run.options = show.options;
+  run.Render = show.Render;
+  if (run.Render == RenderMode::Complete) {
+    SetSvgaSize(run.graph, ShowSvgaWidth, ShowSvgaHeight);
+    UseComplete(run);
+  }
   InitHeadlessGraph(run.graph, show.graph.screen.Adapter);
   TakeAspect(run, run.graph);
   for (const WebPicture& p : show.Pictures) {
@@ -180,7 +192,7 @@ int main() {
     }
     TakeList(run, count);
     run.options = PageOptions();
-    EnterPageGraphics(run, PageAdapter());
+    EnterPageGraphics(run, PageAdapter(), PageOptionValue(PageOption::Complete) != 0);
     run.LastKey = 0;
     RunShow(run);
     PageShowEnded();

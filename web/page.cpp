@@ -17,11 +17,11 @@ EM_JS(void, JsAdapterName, (char* name, int size), {
 });
 EM_JS(int, JsNextKey, (), { return Module.page.nextKey(); });
 EM_JS(int, JsSaveWanted, (), { return Module.page.saveWanted() ? 1 : 0; });
-EM_JS(void, JsPresent, (const uint8_t* pixels, const uint8_t* palette, int w, int h), {
-  Module.page.present(HEAPU8.subarray(pixels, pixels + w * h), HEAPU8.subarray(palette, palette + 48), w, h);
+EM_JS(void, JsPresent, (const uint8_t* pixels, const uint8_t* palette, int mask, int w, int h), {
+  Module.page.present(HEAPU8.subarray(pixels, pixels + w * h), HEAPU8.subarray(palette, palette + 768), mask, w, h);
 });
-EM_JS(void, JsSaved, (const char* name, const uint8_t* pixels, const uint8_t* palette, int w, int h), {
-  Module.page.saved(UTF8ToString(name), HEAPU8.subarray(pixels, pixels + w * h), HEAPU8.subarray(palette, palette + 48), w, h);
+EM_JS(void, JsSaved, (const char* name, const uint8_t* pixels, const uint8_t* palette, int mask, int w, int h), {
+  Module.page.saved(UTF8ToString(name), HEAPU8.subarray(pixels, pixels + w * h), HEAPU8.subarray(palette, palette + 768), mask, w, h);
 });
 EM_JS(void, JsSavesDone, (), { Module.page.savesDone(); });
 EM_JS(void, JsOpened, (const char* name), { Module.page.opened(UTF8ToString(name)); });
@@ -62,12 +62,14 @@ bool PageSaveWanted() {
   return JsSaveWanted() != 0;
 }
 
+static_assert(sizeof(Screen::Palette) == 768, "the page reads 256 palette entries");
+
 void PagePresent(const Screen& s) {
-  JsPresent(s.Pixels, &s.Palette[0][0], s.Width, s.Height);
+  JsPresent(s.Pixels, &s.Palette[0][0], PaletteMask(s), s.Width, s.Height);
 }
 
 void PageSaved(const char* name, const Screen& s) {
-  JsSaved(name, s.Pixels, &s.Palette[0][0], s.Width, s.Height);
+  JsSaved(name, s.Pixels, &s.Palette[0][0], PaletteMask(s), s.Width, s.Height);
 }
 
 void PageSavesDone() {

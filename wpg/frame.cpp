@@ -69,15 +69,9 @@ void ScanForBitmap(Pass& pass, uint32_t pos) {
 
 }  // namespace
 
-void StartPicture(Pass& pass) {
-  Reader& r = pass.reader;
-  PictureFrame& f = pass.frame;
-  ReadByte(r);
-  ReadByte(r);
-  uint16_t availWidth = static_cast<uint16_t>(GetMaxX(pass.graph) - 2 * Margin);
-  uint16_t availHeight = static_cast<uint16_t>(GetMaxY(pass.graph) - 2 * Margin);
-  double picWidth = ReadWord(r);
-  double picHeight = ReadWord(r);
+void FitPicture(PictureFrame& f, int maxX, int maxY, double picWidth, double picHeight) {
+  uint16_t availWidth = static_cast<uint16_t>(maxX - 2 * Margin);
+  uint16_t availHeight = static_cast<uint16_t>(maxY - 2 * Margin);
   double fitX = picWidth / (availWidth * (f.AspectX / f.AspectY));
   double fitY = picHeight / (availHeight * (f.AspectY / f.AspectX));
   double fit = fitY >= fitX ? fitY : fitX;
@@ -94,6 +88,16 @@ void StartPicture(Pass& pass) {
   }
   f.OriginX = static_cast<int16_t>((availWidth - f.PixelWidth) / 2 + Margin);
   f.OriginY = static_cast<int16_t>((availHeight - f.PixelHeight) / 2 + Margin);
+}
+
+void StartPicture(Pass& pass) {
+  Reader& r = pass.reader;
+  PictureFrame& f = pass.frame;
+  ReadByte(r);
+  ReadByte(r);
+  double picWidth = ReadWord(r);
+  double picHeight = ReadWord(r);
+  FitPicture(f, GetMaxX(pass.graph), GetMaxY(pass.graph), picWidth, picHeight);
 
   // The look-ahead starts where the Start record's data ended, whatever its length said.
   if (!r.BufferRefilled) ScanForBitmap(pass, r.ReadPos);

@@ -23,6 +23,9 @@ struct PictureFrame {
 };
 
 void StartPicture(Pass& pass);
+// The scales, extent and origin of a picture of the given size (WPG units) on a screen of
+// maxX + 1 by maxY + 1 pixels, with the frame's aspect ratio.
+void FitPicture(PictureFrame& frame, int maxX, int maxY, double picWidth, double picHeight);
 // A bar in the fill in force over the picture's area and one pixel around it: the
 // background that StartPicture and each background colour paint.
 void PaintPictureArea(Pass& pass);

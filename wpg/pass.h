@@ -20,11 +20,16 @@ struct HandlerStore {
 
 // What a drawing pass is asked for besides the picture; named fields, so that callers
 // write PassOptions{.MonoBitmaps = m, .LoadPalette = p} and cannot swap the two.
+// Classic: the records the viewer was made for, as it always drew them. Complete: every
+// record as its writer meant it, on the Svga screen (wpg/complete/complete.h).
+enum class RenderMode : uint8_t { Classic, Complete };
+
 struct PassOptions {
   bool MonoBitmaps = false;        // /M: bitmap pixels in one colour
   bool LoadPalette = false;        // /P: colour maps also go to the display's palette
   bool (*KeyWaiting)() = nullptr;  // polled between records and bitmap opcodes; null: never
   std::string_view Caption = {};   // drawn where the text position is, first; empty: none
+  RenderMode Render = RenderMode::Classic;  // Complete needs the session's complete store
 };
 
 struct Pass {

@@ -10,6 +10,8 @@ inline constexpr uint8_t WpgFileHeader[16] = {0xFF, 'W',  'P', 'C', 16, 0, 0, 0,
                                               1,    0x16, 1,   0,   0,  0, 0, 0};
 constexpr uint16_t FirstRecord = sizeof WpgFileHeader;  // the offset of the first record
 
+// The classic drawing pass knows the kinds up to FixedText that it draws; complete
+// rendering draws the graphics text, text attributes and curve records as well.
 enum class RecordKind : uint8_t {
   FillAttributes = 1,
   LineAttributes = 2,
@@ -19,9 +21,12 @@ enum class RecordKind : uint8_t {
   Polygon = 8,
   Ellipse = 9,
   Bitmap = 11,
+  GraphicsText = 12,
+  TextAttributes = 13,
   ColourMap = 14,
   Start = 15,
   End = 16,
+  Curve = 19,
   ExtBitmap = 20,
   FittedText = 24,
   Background = 25,

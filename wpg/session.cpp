@@ -12,6 +12,10 @@ void UseBuffer(Session& session, uint8_t* block, uint16_t size) {
   session.reader.BufferSize = size;
 }
 
+void UseComplete(Session& session) {
+  if (!session.complete) session.complete = std::make_unique<CompleteStore>();
+}
+
 void TakeAspect(Session& session, const GraphState& g) {
   uint16_t ax = 0, ay = 0;
   GetAspectRatio(g, ax, ay);
@@ -45,5 +49,7 @@ bool DrawPass(Session& session, GraphState& g, const PassOptions& options) {
             .graph = g,
             .store = session.store,
             .options = options};
+  if (options.Render == RenderMode::Complete && session.complete)
+    return DrawCompletePicture(pass, *session.complete);
   return DrawPicture(pass);
 }

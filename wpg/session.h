@@ -8,6 +8,7 @@
 
 #include "platform/dos/files.h"
 #include "platform/graph/graph.h"
+#include "wpg/complete/complete.h"
 #include "wpg/pass.h"
 
 constexpr uint16_t FullBufferSize = 40000;  // the FileBuffer when memory allows it
@@ -19,11 +20,14 @@ struct Session {
   Reader reader;
   PictureFrame frame;
   Palette palette;
+  std::unique_ptr<CompleteStore> complete;  // complete rendering's storage, when it is used
 };
 
 // block, of size bytes, becomes the FileBuffer, zero-filled: a read past the data returns
 // these bytes until a fill overwrites them.
 void UseBuffer(Session& session, uint8_t* block, uint16_t size);
+// Takes complete rendering's fixed storage, once for the run, before any pass.
+void UseComplete(Session& session);
 // AspectX and AspectY from the aspect ratio of the graphics mode in force.
 void TakeAspect(Session& session, const GraphState& g);
 
@@ -35,6 +39,7 @@ bool StartFile(Session& session, ByteFile& file);
 // The file's turn ends: the file is closed and the reader lets go of it.
 void EndFile(Session& session);
 
-// One drawing pass of the file begun: GraphDefaults, ClearDevice and DrawPicture on g.
-// False when the first record is not a Start record.
+// One drawing pass of the file begun: GraphDefaults, ClearDevice and DrawPicture on g, or
+// DrawCompletePicture when the options ask for complete rendering (and UseComplete was
+// done). False when the first record is not a Start record.
 bool DrawPass(Session& session, GraphState& g, const PassOptions& options);

@@ -173,6 +173,11 @@ void DrawFittedText(Pass& pass) {
 
   TextScan scan;
   ScanText(g, textBytes, kept, scan);
+  DrawScannedText(g, scan, boxX1, boxY1, boxX2, boxY2);
+}
+
+void DrawScannedText(GraphState& g, const TextScan& scan, int16_t boxX1, int16_t boxY1,
+                     int16_t boxX2, int16_t boxY2) {
   uint16_t boxWidth = static_cast<uint16_t>(boxX2 - boxX1);
   uint16_t lineHeightTarget = static_cast<uint16_t>(std::abs(boxY1 - boxY2) / scan.LineCount);
   TextFit fit = FitText(g, scan, boxWidth, lineHeightTarget);
@@ -184,16 +189,45 @@ void DrawFittedText(Pass& pass) {
   }
 }
 
+void StartFixedText(GraphState& g, FixedText& text, int32_t x, int32_t y) {
+  SetTextStyle(g, SmallFont, HorizDir, 4);
+  SetUserCharSize(g, 135, 100, 220, 100);
+  text.Length = 0;
+  text.X = text.StartX = x;
+  text.Y = y;
+}
+
 // A line longer than LineBuffer is drawn in pieces, each one to the right of the last; LF
 // and CR never start a piece, so a line's pieces together move the pen as one text would.
+void FixedTextByte(GraphState& g, FixedText& text, uint8_t c) {
+  if (c == LineFeed) {
+    DrawPiece(g, text.X, text.Y, text.Line, text.Length);
+    text.Y = AddWrapping(text.Y, TextHeight(g, text.Line, text.Length));
+    text.X = AddWrapping(text.X, TextWidth(g, text.Line, text.Length));
+    text.Length = 0;
+  } else if (c == CarriageReturn) {
+    DrawPiece(g, text.X, text.Y, text.Line, text.Length);
+    text.X = text.StartX;
+    text.Length = 0;
+  } else {
+    if (text.Length == MaxLineBuffer) {
+      DrawPiece(g, text.X, text.Y, text.Line, text.Length);
+      text.X = AddWrapping(text.X, TextWidth(g, text.Line, text.Length));
+      text.Length = 0;
+    }
+    text.Line[text.Length++] = static_cast<char>(c);
+  }
+}
+
+void EndFixedText(GraphState& g, FixedText& text) {
+  DrawPiece(g, text.X, text.Y, text.Line, text.Length);
+}
+
 void DrawFixedText(Pass& pass) {
   Reader& r = pass.reader;
   GraphState& g = pass.graph;
-  SetTextStyle(g, SmallFont, HorizDir, 4);
-  SetUserCharSize(g, 135, 100, 220, 100);
-  char lineBuffer[MaxLineBuffer];
-  int length = 0;
-  int32_t penX = pass.frame.OriginX, penY = pass.frame.OriginY;
+  FixedText text;
+  StartFixedText(g, text, pass.frame.OriginX, pass.frame.OriginY);
   uint32_t recordLength = r.RecordLength;
   for (uint32_t i = 0; i < recordLength; ++i) {
     if (AtFileEnd(r)) {
@@ -202,24 +236,7 @@ void DrawFixedText(Pass& pass) {
       SkipBytes(r, recordLength - i);
       break;
     }
-    uint8_t c = ReadByte(r);
-    if (c == LineFeed) {
-      DrawPiece(g, penX, penY, lineBuffer, length);
-      penY = AddWrapping(penY, TextHeight(g, lineBuffer, length));
-      penX = AddWrapping(penX, TextWidth(g, lineBuffer, length));
-      length = 0;
-    } else if (c == CarriageReturn) {
-      DrawPiece(g, penX, penY, lineBuffer, length);
-      penX = pass.frame.OriginX;
-      length = 0;
-    } else {
-      if (length == MaxLineBuffer) {
-        DrawPiece(g, penX, penY, lineBuffer, length);
-        penX = AddWrapping(penX, TextWidth(g, lineBuffer, length));
-        length = 0;
-      }
-      lineBuffer[length++] = static_cast<char>(c);
-    }
+    FixedTextByte(g, text, ReadByte(r));
   }
-  DrawPiece(g, penX, penY, lineBuffer, length);
+  EndFixedText(g, text);
 }

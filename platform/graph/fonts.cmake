@@ -16,4 +16,19 @@ add_custom_command(
   DEPENDS fontgen ${GLIMRO_CONSOLE_FONT} ${GLIMRO_TRIPLEX_FONT} ${GLIMRO_SMALL_FONT}
   COMMENT "Generating the embedded fonts"
   VERBATIM)
-add_custom_target(glimro_fonts DEPENDS ${GLIMRO_FONT_HEADER})
+
+# The outline fonts of complete rendering: three faces of the Liberation fonts, whose
+# widths are those of the Times, Helvetica and Courier families.
+add_executable(outlinegen ${CMAKE_CURRENT_LIST_DIR}/fontgen/outlinegen.cpp)
+set(GLIMRO_OUTLINE_DIR /usr/share/fonts/truetype/liberation2)
+set(GLIMRO_OUTLINE_FONTS ${GLIMRO_OUTLINE_DIR}/LiberationSerif-Regular.ttf
+    ${GLIMRO_OUTLINE_DIR}/LiberationSans-Regular.ttf ${GLIMRO_OUTLINE_DIR}/LiberationMono-Regular.ttf)
+set(GLIMRO_OUTLINE_HEADER ${CMAKE_BINARY_DIR}/generated/outlinedata.h)
+add_custom_command(
+  OUTPUT ${GLIMRO_OUTLINE_HEADER}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND outlinegen ${GLIMRO_OUTLINE_HEADER} ${GLIMRO_OUTLINE_FONTS}
+  DEPENDS outlinegen ${GLIMRO_OUTLINE_FONTS}
+  COMMENT "Generating the embedded outline fonts"
+  VERBATIM)
+add_custom_target(glimro_fonts DEPENDS ${GLIMRO_FONT_HEADER} ${GLIMRO_OUTLINE_HEADER})

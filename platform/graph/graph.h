@@ -58,10 +58,17 @@ struct GraphPoint {
   int16_t Y;
 };
 
+// FreeType and its arena, for outline text on the Svga screen (platform/graph/outline.h).
+struct OutlineFonts;
+struct OutlineFontsFree {
+  void operator()(OutlineFonts* fonts) const;
+};
+
 // Block images of GetImage and PutImage: a 4-byte header (width and height), then the rows,
-// each packed to whole bytes at the mode's bits a pixel (1, 2 or 4: no mode has more).
+// each packed to whole bytes at the mode's bits a pixel (1, 2 or 4 on the classic modes, 8
+// on Svga, whose images nothing stores).
 constexpr int ImageHeaderBytes = 4;
-constexpr int MaxPixelBits = 4;
+constexpr int MaxPixelBits = 4;  // of the classic modes
 constexpr uint64_t ImageBytes(uint64_t width, uint64_t height, int bits) {
   return ImageHeaderBytes + height * ((width * bits + 7) / 8);
 }
@@ -85,6 +92,9 @@ struct GraphState {
   int Result = GrOk;                      // error code of the last failing operation
   int MaxX = 639, MaxY = 479, MaxColour = 15;
   uint16_t AspectX = 10000, AspectY = 10000;
+  int SvgaWidth = 640, SvgaHeight = 480;  // the size InitGraph gives the Svga screen
+  int NextColour = 1;                     // Svga: the next palette entry MatchColour assigns
+  std::unique_ptr<OutlineFonts, OutlineFontsFree> Outlines;  // set up with the first Svga mode
 
   int Colour = 15;
   int FillStyle = SolidFill, FillColour = 15;
@@ -115,12 +125,18 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* path);  // dri
 // Chooses the back end and the emulated adapter (a GLIMRO_DISPLAY name) that InitGraph
 // uses; false, and nothing changed, when there is no back end or the name is unknown.
 bool SelectVideo(GraphState& g, const VideoBackend* backend, const char* adapterName);
-// The adapters by their GLIMRO_DISPLAY names, from the kit's mode table.
+// The classic adapters by their GLIMRO_DISPLAY names, from the kit's mode table; Svga has
+// a name ("svga", for where the screen is shown) but no setting names it.
 bool FindAdapter(const char* name, Adapter& adapter);  // false when the name is unknown
 const char* AdapterName(Adapter adapter);
-// Every adapter's name, in Adapter order, for messages: with ", " and " or " they read
-// "vga, mcga, ega, cga or herc", with "|" and "|" "vga|mcga|ega|cga|herc".
+// Every classic adapter's name, in Adapter order, for messages: with ", " and " or " they
+// read "vga, mcga, ega, cga or herc", with "|" and "|" "vga|mcga|ega|cga|herc".
 std::string AdapterNames(const char* between, const char* last);
+// The size of the Svga screen at the next InitGraph, each side cut to MinSvgaSide to
+// MaxSvgaSide.
+void SetSvgaSize(GraphState& g, int width, int height);
+// The Svga screen of that size in place of the adapter SelectVideo chose.
+void SelectSvga(GraphState& g, int width, int height);
 // The window title: the program's name and this text (the file shown), cut to fit.
 void SetGraphTitle(GraphState& g, const char* text);
 // Enters graphics mode on the headless back end with the given adapter, registering the
@@ -138,8 +154,13 @@ int GetX(const GraphState& g);
 int GetY(const GraphState& g);
 void GetAspectRatio(const GraphState& g, uint16_t& x, uint16_t& y);
 void SetRGBPalette(GraphState& g, int index, int red, int green, int blue);
-// The default palette of the current mode: the 16 PC colours, or black and white.
+// The default palette of the current mode: the 16 PC colours, or black and white. On the
+// Svga screen every entry is free again but 0 (black) and 255 (white).
 void LoadDefaultPalette(GraphState& g);
+// Svga: the palette entry that shows this colour. Entries are given out on first use and
+// never change until LoadDefaultPalette, so what is on the screen keeps its colour; once
+// all 256 are taken, the nearest colour in use (by squared RGB distance) is returned.
+uint8_t MatchColour(GraphState& g, uint8_t red, uint8_t green, uint8_t blue);
 // Shows the framebuffer through the back end (the window back end at most every 16 ms
 // unless forced).
 void PresentScreen(GraphState& g, bool force);

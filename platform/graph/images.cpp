@@ -172,7 +172,7 @@ void PutImage(GraphState& g, int x, int y, const uint8_t* buffer, int mode) {
 }
 
 void ClearDevice(GraphState& g) {
-  std::memset(g.screen.Pixels, 0, sizeof g.screen.Pixels);
+  std::memset(g.screen.Pixels, 0, g.screen.Capacity);
   g.X = 0;
   g.Y = 0;
 }

@@ -1,16 +1,19 @@
 // Entering and leaving graphics mode: the built-in drivers, the emulated adapters' best
 // modes, the choice of back end, and the error codes with their messages.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
 #include "platform/graph/graph.h"
+#include "platform/graph/outline.h"
 #include "platform/video/headless/headless.h"
 
 namespace {
 
 // The emulated adapters and the best mode of each, in Adapter order: the one list of
-// their names (GLIMRO_DISPLAY, wpg2png's --display, and the messages that list them).
+// their names (GLIMRO_DISPLAY, wpg2png's --display, and the messages that list them, which
+// name the classic ones only). Svga takes its size from SetSvgaSize.
 struct ModeInfo {
   Adapter Which;
   const char* Name;  // GLIMRO_DISPLAY name
@@ -26,13 +29,15 @@ constexpr ModeInfo Modes[] = {
     {Adapter::Ega, "ega", 640, 350, 15, 7292, 3, 1, BuiltIn::EgaVgaDriver},
     {Adapter::Cga, "cga", 640, 200, 1, 4167, 1, 4, BuiltIn::CgaDriver},
     {Adapter::Herc, "herc", 720, 348, 1, 6444, 7, 0, BuiltIn::HercDriver},
+    {Adapter::Svga, "svga", 640, 480, 255, 10000, 9, 3, BuiltIn::EgaVgaDriver},
 };
 
-// Modes is indexed by Adapter, and every mode fits the screen's framebuffer and the kit's
-// image packing.
+// Modes is indexed by Adapter, and every classic mode fits the classic framebuffer and the
+// kit's image packing.
 constexpr bool ModesInOrder() {
-  if (std::size(Modes) != AdapterCount) return false;
-  for (size_t i = 0; i < std::size(Modes); ++i) {
+  if (std::size(Modes) != AdapterCount + 1 || Modes[AdapterCount].Which != Adapter::Svga)
+    return false;
+  for (size_t i = 0; i < AdapterCount; ++i) {
     const ModeInfo& m = Modes[i];
     if (static_cast<size_t>(m.Which) != i || m.Width < MinScreenWidth || m.Width > MaxScreenWidth ||
         m.Height > MaxScreenHeight || m.MaxColour >= 1 << MaxPixelBits) {
@@ -42,6 +47,15 @@ constexpr bool ModesInOrder() {
   return true;
 }
 static_assert(ModesInOrder(), "one mode per Adapter, in its order, within the kit's limits");
+
+// The screen's pixel storage, taken the first time and kept while it is large enough, so
+// a run allocates it once, before any drawing pass.
+void TakeStorage(Screen& s, size_t bytes) {
+  if (s.Capacity >= bytes) return;
+  s.Storage.reset(new uint8_t[bytes]);
+  s.Pixels = s.Storage.get();
+  s.Capacity = bytes;
+}
 
 int Fail(GraphState& g, int code) {
   g.Result = code;
@@ -66,7 +80,8 @@ int RegisterBGIfont(GraphState& g, BuiltIn font) {
 
 bool FindAdapter(const char* name, Adapter& adapter) {
   if (name == nullptr) return false;
-  for (const ModeInfo& m : Modes) {
+  for (size_t i = 0; i < AdapterCount; ++i) {
+    const ModeInfo& m = Modes[i];
     if (std::strcmp(m.Name, name) == 0) {
       adapter = m.Which;
       return true;
@@ -81,7 +96,7 @@ const char* AdapterName(Adapter adapter) {
 
 std::string AdapterNames(const char* between, const char* last) {
   std::string names;
-  const size_t n = std::size(Modes);
+  const size_t n = AdapterCount;
   for (size_t i = 0; i < n; ++i) {
     if (i > 0) names += i + 1 == n ? last : between;
     names += Modes[i].Name;
@@ -95,6 +110,16 @@ bool SelectVideo(GraphState& g, const VideoBackend* backend, const char* adapter
   g.Backend = backend;
   g.screen.Adapter = adapter;
   return true;
+}
+
+void SetSvgaSize(GraphState& g, int width, int height) {
+  g.SvgaWidth = std::clamp(width, MinSvgaSide, MaxSvgaSide);
+  g.SvgaHeight = std::clamp(height, MinSvgaSide, MaxSvgaSide);
+}
+
+void SelectSvga(GraphState& g, int width, int height) {
+  SetSvgaSize(g, width, height);
+  g.screen.Adapter = Adapter::Svga;
 }
 
 void SetGraphTitle(GraphState& g, const char* text) {
@@ -117,14 +142,20 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
     return;
   }
   if (g.Active) CloseGraph(g);
-  g.screen.Width = m.Width;
-  g.screen.Height = m.Height;
-  g.MaxX = m.Width - 1;
-  g.MaxY = m.Height - 1;
+  const bool svga = g.screen.Adapter == Adapter::Svga;
+  const int width = svga ? g.SvgaWidth : m.Width;
+  const int height = svga ? g.SvgaHeight : m.Height;
+  TakeStorage(g.screen, svga ? size_t(width) * size_t(height)
+                             : size_t{MaxScreenWidth} * MaxScreenHeight);
+  g.screen.Width = width;
+  g.screen.Height = height;
+  g.MaxX = width - 1;
+  g.MaxY = height - 1;
   g.MaxColour = m.MaxColour;
   g.AspectX = m.AspectX;
   g.AspectY = 10000;
-  std::memset(g.screen.Pixels, 0, sizeof g.screen.Pixels);
+  std::memset(g.screen.Pixels, 0, g.screen.Capacity);
+  if (svga) StartOutlineFonts(g);  // without it, outline text draws nothing
   GraphDefaults(g);
   if (!g.Backend->Open(g.screen)) {
     driver = Fail(g, GrNotDetected);

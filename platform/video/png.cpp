@@ -25,8 +25,9 @@ void PictureRow(const Screen& s, const ScreenArea& a, int width, int height, int
     return;
   }
   const uint8_t* src = s.Pixels + static_cast<int64_t>(a.Top + y) * s.Width + a.Left;
+  const uint8_t mask = PaletteMask(s);
   for (int x = 0; x < width; ++x, rgb += 3) {
-    const uint8_t* c = s.Palette[src[x] & 15];
+    const uint8_t* c = s.Palette[src[x] & mask];
     rgb[0] = c[0];
     rgb[1] = c[1];
     rgb[2] = c[2];

@@ -28,8 +28,9 @@ ViewArea ScaleArea(int ww, int wh, Adapter adapter) {
 
 void MapScreenRow(const Screen& s, int w, int h, int y, uint8_t* rgb) {
   const uint8_t* src = s.Pixels + static_cast<int64_t>(y) * s.Height / h * s.Width;
+  const uint8_t mask = PaletteMask(s);
   for (int x = 0; x < w; ++x) {
-    const uint8_t* c = s.Palette[src[static_cast<int64_t>(x) * s.Width / w] & 15];
+    const uint8_t* c = s.Palette[src[static_cast<int64_t>(x) * s.Width / w] & mask];
     rgb[0] = c[0];
     rgb[1] = c[1];
     rgb[2] = c[2];

@@ -6,25 +6,38 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
-constexpr int MinScreenWidth = 640;  // every mode is at least this wide
-constexpr int MaxScreenWidth = 720;
+constexpr int MinScreenWidth = 640;  // every classic mode is at least this wide
+constexpr int MaxScreenWidth = 720;  // the widest and tallest of the classic modes
 constexpr int MaxScreenHeight = 480;
+constexpr int MinSvgaSide = 64;  // the sizes the square-pixel screen can take
+constexpr int MaxSvgaSide = 8192;
 
-// The emulated display adapters, in the order of the kit's mode table.
-enum class Adapter : uint8_t { Vga, Mcga, Ega, Cga, Herc };
-constexpr size_t AdapterCount = static_cast<size_t>(Adapter::Herc) + 1;
+// The emulated adapters, in the order of the kit's mode table: first the classic ones, which
+// a setting can name, then Svga, the square-pixel, 256-colour screen of complete rendering.
+enum class Adapter : uint8_t { Vga, Mcga, Ega, Cga, Herc, Svga };
+constexpr size_t AdapterCount = static_cast<size_t>(Adapter::Herc) + 1;  // the classic ones
 
 // Lives for the run; the kit resets its contents at InitGraph and GraphDefaults.
 struct Screen {
-  int Width = 640;                                        // pixels across
-  int Height = 480;                                       // rows
-  ::Adapter Adapter = ::Adapter::Vga;                     // the emulated adapter
-  uint8_t Pixels[MaxScreenWidth * MaxScreenHeight] = {};  // row-major, Width per row
-  uint8_t Palette[16][3] = {};                            // 8-bit RGB shown for each index
-  char Title[128] = {};                                   // window title (the file shown)
-  void* Backend = nullptr;                                // the back end's own state
+  int Width = 640;                     // pixels across
+  int Height = 480;                    // rows
+  ::Adapter Adapter = ::Adapter::Vga;  // the emulated adapter
+  // Row-major, Width per row: Capacity bytes in Storage, taken once when graphics mode is
+  // first entered (the largest classic screen, or the Svga screen at its size).
+  uint8_t* Pixels = nullptr;
+  size_t Capacity = 0;
+  std::unique_ptr<uint8_t[]> Storage;
+  uint8_t Palette[256][3] = {};  // 8-bit RGB shown for each index
+  char Title[128] = {};          // window title (the file shown)
+  void* Backend = nullptr;       // the back end's own state
 };
+
+// The bits of a pixel that select its palette entry: 4 on the classic screens, 8 on Svga.
+inline uint8_t PaletteMask(const Screen& s) {
+  return s.Adapter == ::Adapter::Svga ? 0xFF : 0x0F;
+}
 
 // A video back end: filled by its own folder, listed in the back-end table.
 struct VideoBackend {

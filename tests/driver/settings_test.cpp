@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyScripts, testing::ValuesIn(kScriptCases), Row
 
 const char* const kSettingNames[] = {"GLIMRO_DRIVES",    "GLIMRO_VIDEO", "GLIMRO_DISPLAY",
                                      "GLIMRO_SNAPSHOTS", "GLIMRO_KEYS",  "GLIMRO_PRN",
-                                     "GLIMRO_MEMORY"};
+                                     "GLIMRO_MEMORY",    "GLIMRO_RENDER"};
 
 void ClearSettings() {
   for (const char* name : kSettingNames) unsetenv(name);
@@ -94,6 +94,8 @@ const BadCase kBadCases[] = {
     {"MemorySigned", "GLIMRO_MEMORY", "-1"},
     {"MemoryUnit", "GLIMRO_MEMORY", "64k"},
     {"MemoryBlank", "GLIMRO_MEMORY", " 1"},
+    {"RenderEmpty", "GLIMRO_RENDER", ""},
+    {"RenderUnknown", "GLIMRO_RENDER", "Complete"},
 };
 
 class BadSettings : public testing::TestWithParam<BadCase> {};
@@ -125,6 +127,24 @@ TEST(Settings, DefaultsWhenUnset) {
   EXPECT_FALSE(s.Dos.HasKeys);
   EXPECT_EQ(s.Dos.Printer, "|lp");
   EXPECT_EQ(s.Dos.Memory, 600000u);
+}
+
+TEST(Settings, RenderIsClassicUnlessComplete) {
+  ClearSettings();
+  EXPECT_FALSE(LoadSettings().Complete);
+  setenv("GLIMRO_RENDER", "classic", 1);
+  EXPECT_FALSE(LoadSettings().Complete);
+  setenv("GLIMRO_RENDER", "complete", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(LoadSettings().Complete);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  // The adapter setting is still checked, and then ignored with a line saying so.
+  setenv("GLIMRO_DISPLAY", "cga", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(LoadSettings().Complete);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n");
+  ClearSettings();
 }
 
 TEST(Settings, DefaultVideoDependsOnTheWindow) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <ostream>
@@ -229,6 +230,40 @@ TEST(Program, WithoutWarningsMarkFileStays) {
   EXPECT_EQ(o.Code, 0) << o.Err;
   EXPECT_EQ(Snapshots(tree, "snap", 720, 348), 3);
   EXPECT_EQ(tree.Read("MARKED$$.$$$"), Lines({"C:\\P\\A.WPG", "C:\\P\\B.WPG", "C:\\P\\C.WPG"}));
+}
+
+// The colour of one pixel of a PNG file's bytes, as 0xRRGGBB; 0xFF000000 when unreadable.
+uint32_t PngPixel(const std::string& bytes, uint32_t x, uint32_t y) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return 0xFF000000;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) || x >= image.width ||
+      y >= image.height)
+    return 0xFF000000;
+  const uint8_t* p = &rgb[(size_t{y} * image.width + x) * 3];
+  return uint32_t{p[0]} << 16 | p[1] << 8 | p[2];
+}
+
+// GLIMRO_RENDER=complete: the show draws on the 640 x 480 square-pixel screen whatever
+// GLIMRO_DISPLAY says (with a line saying so), the picture on white paper.
+TEST(Program, CompleteRenderingOnTheSquarePixelScreen) {
+  TempTree tree;
+  tree.File("P/A.WPG", Picture());
+  const Outcome o = RunGlimro(tree, {{"C:\\P\\A.WPG", "/D-1"},
+                                     {{"GLIMRO_RENDER", "complete"},
+                                      {"GLIMRO_DISPLAY", "herc"},
+                                      {"GLIMRO_SNAPSHOTS", tree.Host("snap")},
+                                      {"GLIMRO_KEYS", "n"}}});
+  EXPECT_EQ(o.Code, 0) << o.Err;
+  EXPECT_NE(o.Err.find("GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n"),
+            std::string::npos);
+  EXPECT_EQ(Snapshots(tree, "snap", 640, 480), 1);
+  const std::string png = tree.Read("snap/0001.png");
+  // A 1000 x 800 picture is 574 x 459 pixels, centred: (320, 240) lies on its paper.
+  EXPECT_EQ(PngPixel(png, 320, 240), 0xFFFFFFu);
+  EXPECT_EQ(PngPixel(png, 5, 240), 0u);
 }
 
 // Parameter 1 is the file specification even when it looks like an option; a plain file

@@ -390,6 +390,26 @@ const UsageCase kUsageCases[] = {
      {"-o", "A.WPG", "A.WPG"},
      "wpg2png: cannot create the folder A.WPG: File exists",
      false},
+    {"SizeWithoutComplete",
+     {"--size", "800x600", "A.WPG"},
+     "wpg2png: --size needs --complete",
+     true},
+    {"SizeTooSmall",
+     {"--complete", "--size", "63x480", "A.WPG"},
+     "wpg2png: --size takes WxH, each from 64 to 8192",
+     true},
+    {"SizeTooLarge",
+     {"--complete", "--size", "640x8193", "A.WPG"},
+     "wpg2png: --size takes WxH, each from 64 to 8192",
+     true},
+    {"SizeMalformed",
+     {"--complete", "--size", "640x480x2", "A.WPG"},
+     "wpg2png: --size takes WxH, each from 64 to 8192",
+     true},
+    {"SizeMissing",
+     {"A.WPG", "--complete", "--size"},
+     "wpg2png: --size takes WxH, each from 64 to 8192",
+     true},
 };
 INSTANTIATE_TEST_SUITE_P(Wpg2png, UsageErrors, testing::ValuesIn(kUsageCases), RowName);
 
@@ -743,12 +763,36 @@ TEST(Wpg2png, HelpAndVersion) {
   for (const char* option :
        {"wpg2png [options] IN OUT.png", "-o DIR, --output DIR", "--display", "--palette", "--mono",
         "--aspect", "--caption TEXT", "--trim", "-r, --recursive", "-v, --verbose", "-h, --help",
-        "--version", "--option=VALUE"})
+        "--version", "--option=VALUE", "--complete", "--size WxH"})
     EXPECT_NE(o.Out.find(option), std::string::npos) << option;
   o = RunTool(tree, {"--version"});
   EXPECT_EQ(o.Code, 0);
   EXPECT_EQ(o.Out, "wpg2png 3.5\n");
   EXPECT_EQ(o.Err, "");
+}
+
+// --complete draws on a screen of --size pixels (the picture on white paper); --display
+// is then ignored with a line saying so, and --aspect has no effect.
+TEST(Wpg2png, CompleteOnAScreenOfTheGivenSize) {
+  TempTree tree;
+  tree.File("A.WPG", SampleBytes("SHAPES.WPG"));
+  ToolOutcome o =
+      RunTool(tree, {"--complete", "--size", "800x600", "--display", "cga", "--aspect", "A.WPG"});
+  EXPECT_EQ(o.Code, 0);
+  EXPECT_EQ(o.Err, "wpg2png: --display is ignored with --complete\n");
+  Png p = ReadPng(tree.Host("A.png"));
+  ASSERT_EQ(p.W, 800u);
+  ASSERT_EQ(p.H, 600u);
+  EXPECT_EQ(p.Row(0)[0], 0);  // outside the picture: black
+  WpgWriter blank(619, 459);  // fills the 640 x 480 screen but for the margins
+  tree.File("B.WPG", blank.End().Data());
+  o = RunTool(tree, {"--complete", "B.WPG"});
+  EXPECT_EQ(o.Err, "");
+  p = ReadPng(tree.Host("B.png"));
+  EXPECT_EQ(p.W, 640u);
+  EXPECT_EQ(p.H, 480u);
+  const uint8_t* corner = p.Row(10) + 10 * 3;  // the paper
+  EXPECT_EQ(corner[0] + corner[1] + corner[2], 3 * 255);
 }
 
 // The bounding box of the pixels that are not black: on a cleared screen, the background

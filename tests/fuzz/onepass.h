@@ -1,6 +1,7 @@
 // One drawing pass of the show over any bytes, for the fuzz target, its replay tool and the
 // corpus test. Byte 0 chooses the adapter (value mod 5) and the options /M (bit 3) and /P
-// (bit 4); the bytes after it are the file.
+// (bit 4), or with bit 5 complete rendering on the 640 x 480 Svga screen; the bytes after it
+// are the file.
 #pragma once
 
 #include <cstddef>

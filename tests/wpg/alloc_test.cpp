@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/graph/outline.h"
+#include "tests/support/complete.h"
 #include "tests/support/harness.h"
 #include "tests/support/samples.h"
 
@@ -69,6 +71,32 @@ TEST(DrawingPass, AllocatesNothing) {
       EXPECT_EQ(t.reader.RecordType, 16);  // the whole picture was drawn
       EXPECT_EQ(allocations, 0);
     }
+  }
+}
+
+// Complete rendering too, with FreeType working within its arena: a second pass of the same
+// pictures needs no more of it.
+TEST(DrawingPass, CompleteAllocatesNothing) {
+  std::vector<DemoPicture> pictures = DemoPictures();
+  pictures.push_back({"EveryCompleteRecord", EveryCompleteRecord()});
+  for (const DemoPicture& p : pictures) {
+    SCOPED_TRACE(p.Name);
+    CompletePicture t;
+    t.picture.Load(p.Data);
+    t.picture.options.Caption = "File: C:\\SAMPLES\\X.WPG";
+    allocations = 0;
+    counting = true;
+    bool drawn = t.picture.Draw();
+    counting = false;
+    const size_t peak = OutlineArenaPeak(t.picture.graph);
+    t.picture.options.Caption = {};
+    counting = true;
+    drawn = t.picture.Draw() && drawn;  // a redraw too
+    counting = false;
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(t.picture.reader.RecordType, 16);
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(OutlineArenaPeak(t.picture.graph), peak);
   }
 }
 

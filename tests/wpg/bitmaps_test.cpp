@@ -447,7 +447,7 @@ TEST(BitmapRecord, Type20IsType11AfterItsTenBytes) {
   DrawNext(b);
   EXPECT_EQ(RowByte(b, 315, 12), 0xA5);
   EXPECT_EQ(RowByte(b, 315, 13), 0x3C);
-  EXPECT_EQ(std::memcmp(a.graph.screen.Pixels, b.graph.screen.Pixels, sizeof a.graph.screen.Pixels),
+  EXPECT_EQ(std::memcmp(a.graph.screen.Pixels, b.graph.screen.Pixels, a.graph.screen.Capacity),
             0);
   EXPECT_EQ(NextType(a), EndType);
   EXPECT_EQ(NextType(b), EndType);

@@ -96,7 +96,7 @@ TEST(Dispatch, ExtendedBitmapIsBitmapAfterTenBytes) {
     EXPECT_EQ(ReadByte(t->reader), 0x5A);  // the bitmap's data ended where it should
   }
   EXPECT_EQ(std::memcmp(plain.graph.screen.Pixels, ext.graph.screen.Pixels,
-                        sizeof plain.graph.screen.Pixels),
+                        plain.graph.screen.Capacity),
             0);
   EXPECT_EQ(plain.Area(311, 10, 16, 4, 15),
             "#.#..#.##.#..#.#\n.#.##.#..#.##.#.\n####....####....\n....####....####\n");
@@ -224,7 +224,7 @@ TEST(RecordLoop, AnyBufferSizeDrawsTheSameScreen) {
       ASSERT_TRUE(t.Draw());
       EXPECT_EQ(t.reader.RecordType, 16);
       EXPECT_EQ(
-          std::memcmp(t.graph.screen.Pixels, ref.graph.screen.Pixels, sizeof t.graph.screen.Pixels),
+          std::memcmp(t.graph.screen.Pixels, ref.graph.screen.Pixels, t.graph.screen.Capacity),
           0);
     }
   }

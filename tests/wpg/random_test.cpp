@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "tests/support/complete.h"
 #include "tests/support/harness.h"
 #include "tests/support/mutate.h"
 #include "tests/support/samples.h"
@@ -34,6 +35,30 @@ TEST(RandomRun, MutatedPicturesDrawSafely) {
       const Reader& r = t.reader;
       ASSERT_LT(r.ReadPos, r.BufferSize) << "round " << round;
       ASSERT_TRUE(r.RecordType == 16 || r.ReadPos > r.BytesInBuffer || (key && KeyPolls() >= key))
+          << "round " << round;
+    }
+    guard.Clear();
+  }
+}
+
+// The same for complete rendering, from seeds that hold its record types as well.
+TEST(RandomRun, MutatedPicturesDrawSafelyInCompleteRendering) {
+  HangGuard guard("random complete run", HangSeconds);
+  std::vector<Bytes> seeds = MutationSeeds();
+  seeds.push_back(EveryCompleteRecord());
+  seeds.push_back(EveryCompleteRecord());
+  std::mt19937 rng(20261221);
+  CompletePicture t;
+  for (int round = 0; round < Rounds; ++round) {
+    Bytes input = Mutate(seeds[round % seeds.size()], rng, false);
+    guard.Arm(round);
+    t.picture.Load(input);
+    const int key = round % 10 == 9 ? 1 + static_cast<int>(rng() % 50) : 0;
+    ScriptKeyAt(key);
+    if (t.picture.Draw()) {
+      const Reader& r = t.picture.reader;
+      ASSERT_LT(r.ReadPos, r.BufferSize) << "round " << round;
+      ASSERT_TRUE(r.RecordType == 16 || PastData(r) || (key && KeyPolls() >= key))
           << "round " << round;
     }
     guard.Clear();

@@ -350,7 +350,7 @@ TEST(Ellipse, RotationIsIgnored) {
   EXPECT_EQ(rotated.Pixel(CX - 30, CY - 20), 4);
   const Screen& a = plain.graph.screen;
   const Screen& b = rotated.graph.screen;
-  EXPECT_EQ(std::memcmp(a.Pixels, b.Pixels, sizeof a.Pixels), 0);
+  EXPECT_EQ(std::memcmp(a.Pixels, b.Pixels, a.Capacity), 0);
 }
 
 TEST(Ellipse, ReadsSixteenBytes) {

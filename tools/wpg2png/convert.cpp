@@ -22,10 +22,12 @@ bool DrawOpenFile(Converter& c, ByteFile& file, std::string& reason) {
     reason = "not a WPG file";
     return false;
   }
-  const bool drawn = DrawPass(s, *c.graph,
-                              PassOptions{.MonoBitmaps = c.options.MonoBitmaps,
-                                          .LoadPalette = c.options.LoadPalette,
-                                          .Caption = c.options.Caption});
+  const bool drawn = DrawPass(
+      s, *c.graph,
+      PassOptions{.MonoBitmaps = c.options.MonoBitmaps,
+                  .LoadPalette = c.options.LoadPalette,
+                  .Caption = c.options.Caption,
+                  .Render = c.options.Complete ? RenderMode::Complete : RenderMode::Classic});
   EndFile(s);
   if (!drawn) reason = "an invalid format (the first record is not a Start record)";
   return drawn;
@@ -38,7 +40,11 @@ void StartConverter(Converter& c, const ConvertOptions& options) {
   c.graph = std::make_unique<GraphState>();
   c.session = std::make_unique<Session>();
   c.buffer = std::make_unique<uint8_t[]>(FullBufferSize);
-  InitHeadlessGraph(*c.graph, options.Adapter);
+  if (options.Complete) {
+    UseComplete(*c.session);
+    SelectSvga(*c.graph, options.Width, options.Height);
+  }
+  InitHeadlessGraph(*c.graph, options.Complete ? Adapter::Svga : options.Adapter);
   UseBuffer(*c.session, c.buffer.get(), FullBufferSize);
   TakeAspect(*c.session, *c.graph);
 }
@@ -93,7 +99,7 @@ ScreenArea TrimArea(const Converter& c) {
 bool WritePicture(Converter& c, const std::string& output, std::string& reason) {
   // --aspect maps the screen onto the window's 4:3 base size, as a monitor showed it.
   int w = 0, h = 0;
-  if (c.options.Aspect) BaseSize(c.options.Adapter, w, h);
+  if (c.options.Aspect && !c.options.Complete) BaseSize(c.options.Adapter, w, h);
   ScreenArea trim;
   if (c.options.Trim) trim = TrimArea(c);
   const ScreenArea* area = c.options.Trim ? &trim : nullptr;

@@ -18,6 +18,8 @@ struct ConvertOptions {
   bool Trim = false;         // write only the picture's area (TrimArea)
   std::string Caption;       // drawn where the show draws its caption, when not empty
   std::string OutDir;        // empty: beside each input
+  bool Complete = false;     // complete rendering on the Svga screen of Width x Height
+  int Width = 640, Height = 480;
 };
 
 // Everything the conversions of one run share: one drawing session with its FileBuffer,

@@ -22,11 +22,21 @@ namespace {
 constexpr int ProgressAbove = 20;  // more files than this show a progress line on a terminal
 const std::string Stream = "-";    // an input of standard input, an output of standard output
 
+// "WxH" with both sides in range.
+bool ParseSize(const char* text, int& width, int& height) {
+  char x = 0, extra = 0;
+  if (std::sscanf(text, "%d%c%d%c", &width, &x, &height, &extra) != 3 || x != 'x') return false;
+  return width >= MinSvgaSide && width <= MaxSvgaSide && height >= MinSvgaSide &&
+         height <= MaxSvgaSide;
+}
+
 // What the command line asks for.
 struct Command {
   ConvertOptions Convert;
   std::string Output;  // -o: a folder, or "-"; empty: beside each input
   bool CaptionGiven = false;
+  bool DisplayGiven = false;
+  bool SizeGiven = false;
   bool Recursive = false;
   bool Verbose = false;
   bool Help = false;
@@ -61,6 +71,7 @@ const std::vector<OptionRow>& Options() {
        [](Command& c, const char* v) -> std::string {
          if (v == nullptr || !FindAdapter(v, c.Convert.Adapter))
            return "--display takes " + AdapterNames(", ", " or ");
+         c.DisplayGiven = true;
          return "";
        }},
       {nullptr, "--palette", "", "load colour maps into the display palette (as /P)",
@@ -83,6 +94,23 @@ const std::vector<OptionRow>& Options() {
          if (v == nullptr) return "--caption needs a text";
          c.Convert.Caption = v;
          c.CaptionGiven = true;
+         return "";
+       }},
+      {nullptr, "--complete", "",
+       "draw every record as its writer meant it, on a screen of\n"
+       "square pixels and 256 colours (--display is then ignored;\n"
+       "--palette, --mono and --aspect have no effect)",
+       [](Command& c, const char*) -> std::string {
+         c.Convert.Complete = true;
+         return "";
+       }},
+      {nullptr, "--size", "WxH",
+       "the complete screen's size, 64x64 to 8192x8192 (default\n"
+       "640x480; needs --complete)",
+       [](Command& c, const char* v) -> std::string {
+         if (v == nullptr || !ParseSize(v, c.Convert.Width, c.Convert.Height))
+           return "--size takes WxH, each from 64 to 8192";
+         c.SizeGiven = true;
          return "";
        }},
       {nullptr, "--trim", "",
@@ -350,6 +378,9 @@ int main(int argc, char** argv) {
   if (in.empty()) return UsageError("no input files");
   if (c.Convert.Trim && c.Convert.Aspect) return UsageError("--trim cannot be used with --aspect");
   if (c.Convert.Trim && c.CaptionGiven) return UsageError("--trim cannot be used with --caption");
+  if (c.SizeGiven && !c.Convert.Complete) return UsageError("--size needs --complete");
+  if (c.DisplayGiven && c.Convert.Complete)
+    std::fputs("wpg2png: --display is ignored with --complete\n", stderr);
   // One output file: -o - (standard output), or IN OUT.png.
   const bool toStream = c.Output == Stream;
   const bool inOut = c.Output.empty() && in.size() == 2 && EndsWith(in[1], ".png");

@@ -258,7 +258,6 @@ def main():
                      for dp, _, files in os.walk(os.path.join(web, "samples"))
                      for f in files if f.lower().endswith(".wpg"))
     ref = Wpg2png(os.path.abspath(args.wpg2png), work)
-    complete = "--complete" in subprocess.run([ref.program, "--help"], capture_output=True, text=True).stdout
     with open(os.path.join(extra, "BIG.WPG"), "wb") as f:
         f.write(bitmap_picture())
     with open(os.path.join(extra, "NOTWPG.WPG"), "wb") as f:
@@ -273,8 +272,7 @@ def main():
     cases = [(s, a, "adapter=" + a, ["--display", a]) for a in ("vga", "ega", "cga") for s in samples]
     cases += [("samples/BITMAPS.WPG", "mono", "mono=1", ["--mono"]),
               ("samples/COLORMAP.WPG", "palette", "palette=1", ["--palette"])]
-    if complete:
-        cases += [(s, "complete", "render=complete", ["--complete"]) for s in samples]
+    cases += [(s, "complete", "render=complete", ["--complete"]) for s in samples]
 
     def compare(sample, query, options):
         page.open("url=%s&scale=1&%s" % (sample, query))
@@ -283,8 +281,6 @@ def main():
 
     for sample, label, query, options in cases:
         r.check("%s %s equals wpg2png" % (sample, label), lambda: compare(sample, query, options))
-    if not complete:
-        print("note - complete rendering is not in this build of wpg2png: its cases were not run")
 
     def keys_and_marks():
         names = ["samples/SHAPES.WPG", "samples/LINES.WPG", "samples/TEXT.WPG", "test/NOTWPG.WPG"]

@@ -113,7 +113,7 @@ TEST_P(Clipping, ShowsExactlyTheOnScreenPartOfTheWholeFigure) {
   }
   EXPECT_GT(shown, 0);
   // Nothing outside the screen's rows, either.
-  for (size_t i = 640 * 480; i < sizeof cut->screen.Pixels; ++i)
+  for (size_t i = 640 * 480; i < cut->screen.Capacity; ++i)
     ASSERT_EQ(cut->screen.Pixels[i], 0);
 }
 
@@ -133,7 +133,7 @@ TEST(Clipping, FiguresWhollyOffTheScreenDrawNothing) {
     f.Draw(*g, 320, 700);
     f.Draw(*g, 30000, -30000);
   }
-  for (size_t i = 0; i < sizeof g->screen.Pixels; ++i) ASSERT_EQ(g->screen.Pixels[i], 0) << i;
+  for (size_t i = 0; i < g->screen.Capacity; ++i) ASSERT_EQ(g->screen.Pixels[i], 0) << i;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 bool SameScreen(const GraphState& a, const GraphState& b) {
-  return std::memcmp(a.screen.Pixels, b.screen.Pixels, sizeof a.screen.Pixels) == 0;
+  return std::memcmp(a.screen.Pixels, b.screen.Pixels, a.screen.Capacity) == 0;
 }
 
 TEST(Ellipse, WholeOutlineByTheMidpointRule) {

@@ -322,12 +322,12 @@ TEST(StrokedFont, CellTopOrBottomOnTheGivenRow) {
   EXPECT_EQ(first, 100);
   EXPECT_EQ(last, 130);
   EXPECT_FALSE(other);
-  auto top = std::make_unique<uint8_t[]>(sizeof g->screen.Pixels);
-  std::memcpy(top.get(), g->screen.Pixels, sizeof g->screen.Pixels);
-  std::memset(g->screen.Pixels, 0, sizeof g->screen.Pixels);
+  auto top = std::make_unique<uint8_t[]>(g->screen.Capacity);
+  std::memcpy(top.get(), g->screen.Pixels, g->screen.Capacity);
+  std::memset(g->screen.Pixels, 0, g->screen.Capacity);
   SetTextJustify(*g, LeftText, BottomText);
   OutTextXY(*g, 0, 130, all.c_str(), n);
-  EXPECT_EQ(std::memcmp(top.get(), g->screen.Pixels, sizeof g->screen.Pixels), 0);
+  EXPECT_EQ(std::memcmp(top.get(), g->screen.Pixels, g->screen.Capacity), 0);
 }
 
 TEST(StrokedFont, SolidOnePixelLinesWhateverTheLineStyle) {
@@ -340,10 +340,10 @@ TEST(StrokedFont, SolidOnePixelLinesWhateverTheLineStyle) {
   dotted->LineThickness = ThickWidth;
   SetTextStyle(*dotted, TriplexFont, HorizDir, 4);
   OutTextXY(*dotted, 50, 50, "W-", 2);
-  EXPECT_EQ(std::memcmp(solid->screen.Pixels, dotted->screen.Pixels, sizeof solid->screen.Pixels),
+  EXPECT_EQ(std::memcmp(solid->screen.Pixels, dotted->screen.Pixels, solid->screen.Capacity),
             0);
   int ink = 0;
-  for (uint8_t p : solid->screen.Pixels) ink += p != 0;
+  for (size_t i = 0; i < solid->screen.Capacity; ++i) ink += solid->screen.Pixels[i] != 0;
   EXPECT_GT(ink, 50);
 }
 
