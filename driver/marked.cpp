@@ -17,7 +17,10 @@ uint8_t Upper(uint8_t c) {
 
 void PrintList() {
   ConsoleWrite("Enter file or device (files will be overwritten) [enter=PRN]: ");
-  std::string listLine = Cut(ConsoleReadLine(), MaxPath);
+  std::string listLine;
+  // Only Enter means PRN: an input that has ended answers nothing, as at the question.
+  if (!ConsoleReadLineOrEnd(listLine)) EndNoMoreKeys();
+  listLine = Cut(listLine, MaxPath);
   if (listLine.empty()) listLine = "PRN";
   TextFile printFile;
   CreateText(listLine, printFile);

@@ -60,9 +60,10 @@ bool ParseSeconds(const std::string& text, int32_t& value) {
   return true;
 }
 
-bool ParseOptions(const std::vector<std::string>& params, Options& options) {
-  for (const std::string& whole : params) {
-    const std::string param = Cut(whole, MaxPath);
+bool ParseOptions(const std::vector<std::string>& params, Options& options, size_t* invalid) {
+  for (size_t i = 0; i < params.size(); ++i) {
+    const std::string param = Cut(params[i], MaxPath);
+    if (invalid) *invalid = i;
     if (param.size() < 2) {
       WriteUsage();
       return false;

@@ -1,6 +1,7 @@
 // File selection and the directory walk. The walk lists directories with attribute 16
-// and keeps no stack: it climbs by splitting CurrentDir and finds its place again in the
-// parent's listing, so only CurrentDir and WalkRoot are needed between steps.
+// and climbs by splitting CurrentDir, finding its place again in the parent's listing, as
+// a walk that keeps no stack does; the one thing it keeps is the host identity of each
+// folder on its path, so that a loop of links is not followed.
 #include "driver/select.h"
 #include "platform/dos/codes.h"
 #include "platform/dos/drives.h"
@@ -22,21 +23,56 @@ bool Enterable(const std::string& parent, const FoundEntry& e) {
          parent.size() + 1 + e.Name.size() <= MaxDir;
 }
 
-// The first subdirectory of dir after the entry named after (from the start when after
-// is empty); empty when there is none.
-std::string NextSubdir(const std::string& dir, const std::string& after) {
+HostId IdentityOf(const std::string& dir) {
+  HostId id;
+  FolderIdentity(dir + "\\", id);  // a folder gone stays in the trail as no folder
+  return id;
+}
+
+bool OnTrail(const Search& s, const HostId& id) {
+  for (const HostId& t : s.Trail) {
+    if (t == id) return true;
+  }
+  return false;
+}
+
+// The trail from WalkRoot to CurrentDir, worked out again when something other than the
+// walk has set CurrentDir (the selection, a test).
+void FollowTrail(Search& s) {
+  if (!s.Trail.empty() && s.TrailDir == s.CurrentDir) return;
+  s.Trail.assign(1, IdentityOf(s.WalkRoot));
+  if (s.CurrentDir.size() > s.WalkRoot.size() + 1) {
+    const std::string below = s.CurrentDir.substr(s.WalkRoot.size() + 1);
+    size_t i = 0;
+    while (i <= below.size()) {
+      size_t j = below.find('\\', i);
+      if (j == std::string::npos) j = below.size();
+      s.Trail.push_back(IdentityOf(s.CurrentDir.substr(0, s.WalkRoot.size() + 1 + j)));
+      i = j + 1;
+    }
+  }
+  s.TrailDir = s.CurrentDir;
+}
+
+// Enters the first subdirectory of dir after the entry named after (from the start when
+// after is empty) that the walk may enter; false when there is none.
+bool Descend(Search& s, const std::string& dir, const std::string& after) {
   SearchState state;
   FoundEntry e;
-  bool passed = after.empty();
-  for (int code = SearchFirst(dir + "\\*.*", AllEntries, state, e); code == DosOk;
-       code = SearchNext(state, e)) {
-    if (!passed) {
-      passed = e.Name == after;
-      continue;
-    }
-    if (Enterable(dir, e)) return e.Name;
+  const std::string pattern = dir + "\\*.*";
+  int code = after.empty() ? SearchFirst(pattern, AllEntries, state, e)
+                           : SearchAfter(pattern, AllEntries, after, state, e);
+  for (; code == DosOk; code = SearchNext(state, e)) {
+    if (!Enterable(dir, e)) continue;
+    const std::string sub = dir + "\\" + e.Name;
+    const HostId id = IdentityOf(sub);
+    if (id != HostId{} && OnTrail(s, id)) continue;  // already on the path: a loop of links
+    s.CurrentDir = s.TrailDir = sub;
+    s.Trail.push_back(id);
+    s.SearchCode = DosOk;
+    return true;
   }
-  return "";
+  return false;
 }
 
 std::string WithoutTrailingBackslash(std::string s) {
@@ -57,6 +93,14 @@ std::string OutcomeMessage(int code) {
   }
 }
 
+// The directory an expanded path names its last component in, without its trailing
+// backslash, as long as it is: CurrentDir would be cut from it.
+size_t DirectoryPartLength(const std::string& expanded) {
+  const size_t cut = expanded.find_last_of("\\:");
+  if (cut == std::string::npos) return 0;
+  return expanded[cut] == '\\' ? cut : cut + 1;
+}
+
 // The directory branch: a directory was named, or nothing matched. Returns false with
 // "Not found" when no directory searched holds a match.
 bool DirectoryBranch(const std::string& expanded, bool nothingFound, const std::string& defaultDir,
@@ -69,6 +113,7 @@ bool DirectoryBranch(const std::string& expanded, bool nothingFound, const std::
     // A name that matches nothing where it was named is looked for in the default
     // directory (empty: the root of the current drive).
     if (!options.RecurseSubdirs) s.CurrentDir = Cut(defaultDir, MaxDir);
+    s.Looked.Moved = true;
   } else {
     s.CurrentDir = Cut(expanded, MaxDir);
     s.FilePattern = "*.wpg";
@@ -76,13 +121,18 @@ bool DirectoryBranch(const std::string& expanded, bool nothingFound, const std::
   s.CurrentDir = WithoutTrailingBackslash(s.CurrentDir);
   s.WalkRoot = s.CurrentDir;
   SearchCurrentDir(s);
+  ++s.Looked.Folders;
+  // Found, or the starting folder itself cannot be searched.
   if (s.SearchCode != DosNoMoreEntries) return true;
   if (!options.RecurseSubdirs) return false;
-  while (s.SearchCode == DosNoMoreEntries) {
+  do {
     WalkNext(s);
     if (s.SearchCode != DosOk) return false;
     SearchCurrentDir(s);
-  }
+    ++s.Looked.Folders;
+    // A subfolder that cannot be searched is passed over, as the show's walk does.
+    if (s.SearchCode != DosOk && s.SearchCode != DosNoMoreEntries) ++s.Looked.PassedOver;
+  } while (s.SearchCode != DosOk);
   return true;
 }
 
@@ -94,11 +144,28 @@ void SearchCurrentDir(Search& s) {
 
 bool SelectFiles(const std::string& fileSpec, const std::string& defaultDir, const Options& options,
                  Search& s, std::string& message) {
-  std::string expanded = Cut(ExpandPath(fileSpec), MaxPath);
+  const std::string whole = ExpandPath(fileSpec);
+  std::string expanded = Cut(whole, MaxPath);
   if (expanded.size() == 3 && expanded[1] == ':' && expanded[2] == '\\') expanded += "*.wpg";
   expanded = WithoutTrailingBackslash(expanded);
+  s.Looked = Lookup{};
+  s.Looked.Expanded = expanded;
+  s.Looked.Uncut = whole.size();
+  s.Trail.clear();  // a new walk: its trail begins at its own root
   const bool wild = expanded.find_first_of("?*") != std::string::npos;
-  s.SearchCode = SearchFirst(expanded, wild ? PlainFiles : AllEntries, s.State, s.Found);
+  // A directory part longer than DOS paths go names no directory: cutting it would name
+  // another one.
+  if (DirectoryPartLength(expanded) > MaxDir) {
+    s.Looked.TooDeep = true;
+    s.SearchCode = DosPathNotFound;
+  } else {
+    s.SearchCode = SearchFirst(expanded, wild ? PlainFiles : AllEntries, s.State, s.Found);
+    if (s.SearchCode == DosOk && IsDirectory(s.Found) && expanded.size() > MaxDir) {
+      s.Looked.TooDeep = true;
+      s.SearchCode = DosPathNotFound;
+    }
+  }
+  s.Looked.FirstCode = s.SearchCode;
 
   const bool nothingFound = s.SearchCode == DosNoMoreEntries;
   if (nothingFound || (s.SearchCode == DosOk && IsDirectory(s.Found))) {
@@ -121,25 +188,17 @@ bool SelectFiles(const std::string& fileSpec, const std::string& defaultDir, con
 }
 
 void WalkNext(Search& s) {
-  std::string sub = NextSubdir(s.CurrentDir, "");
-  if (!sub.empty()) {
-    s.CurrentDir = s.CurrentDir + "\\" + sub;
-    s.SearchCode = DosOk;
-    return;
-  }
+  FollowTrail(s);
+  if (Descend(s, s.CurrentDir, "")) return;
   // Climb until a directory has a next sibling. The length test keeps the climb bounded
   // even if CurrentDir were not below WalkRoot.
   while (s.CurrentDir != s.WalkRoot && s.CurrentDir.size() > s.WalkRoot.size()) {
     SplitParts parts = SplitPath(s.CurrentDir);
     const std::string last = parts.Name + parts.Ext;
     const std::string parent = WithoutTrailingBackslash(parts.Dir);
-    s.CurrentDir = parent;
-    sub = NextSubdir(parent, last);
-    if (!sub.empty()) {
-      s.CurrentDir = parent + "\\" + sub;
-      s.SearchCode = DosOk;
-      return;
-    }
+    s.CurrentDir = s.TrailDir = parent;
+    if (s.Trail.size() > 1) s.Trail.pop_back();
+    if (Descend(s, parent, last)) return;
   }
   s.SearchCode = DosNoMoreEntries;
 }

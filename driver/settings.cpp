@@ -55,10 +55,7 @@ constexpr NamedKey NamedKeys[] = {
     {"F10", FunctionScan(10), true},
 };
 
-[[noreturn]] void Bad(const char* name, const char* accepts) {
-  std::string line = std::string(name) + " must be " + accepts;
-  HaltWith(BadSetting, line.c_str());
-}
+constexpr const char* HeadlessName = "headless";
 
 bool Digits(const std::string& s) {
   if (s.empty() || s.size() > 9) return false;
@@ -143,65 +140,122 @@ bool ParseKeyScript(const std::string& text, std::vector<KeyToken>& tokens) {
   return true;
 }
 
+namespace {
+
+// How each setting is read: value is nullptr when the setting is unset; false for a bad
+// value. The order of the table is the order of reading and of the help.
+bool TakeDrives(const char* value, Settings& s) {
+  return ParseDrives(value ? value : "C=/", s.Dos.Drives);
+}
+
+bool TakeVideo(const char* value, Settings& s) {
+  if (!value) {
+    s.Video = DefaultVideoBackend().Name;
+    s.NoDisplay = s.Video == HeadlessName && VideoBackends().size() > 1;
+    return true;
+  }
+  s.Video = value;
+  return FindVideoBackend(value) != nullptr;
+}
+
+bool TakeDisplay(const char* value, Settings& s) {
+  s.Display = value ? value : AdapterName(Adapter::Vga);
+  Adapter adapter;
+  return FindAdapter(s.Display.c_str(), adapter);
+}
+
+// After GLIMRO_DISPLAY, which complete rendering's own screen replaces.
+bool TakeRender(const char* value, Settings& s) {
+  const std::string v = value ? value : "classic";
+  s.Complete = v == "complete";
+  if (s.Complete && std::getenv("GLIMRO_DISPLAY")) {
+    std::fputs("GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n", stderr);
+  }
+  return v == "classic" || v == "complete";
+}
+
+bool TakeSnapshots(const char* value, Settings& s) {
+  if (!value) return true;
+  s.Snapshots = value;
+  return !s.Snapshots.empty() && MakeFolder(s.Snapshots);
+}
+
+bool TakeKeys(const char* value, Settings& s) {
+  if (!value) return true;
+  s.Dos.HasKeys = true;
+  return ParseKeyScript(value, s.Dos.Keys);
+}
+
+bool TakePrinter(const char* value, Settings& s) {
+  s.Dos.Printer = value ? value : "|lp";
+  const std::string& v = s.Dos.Printer;
+  const bool command = !v.empty() && v[0] == '|';
+  return !v.empty() && !(command && v.find_first_not_of(' ', 1) == std::string::npos);
+}
+
+bool TakeMemory(const char* value, Settings& s) {
+  if (!value) return true;
+  if (!Digits(value) || std::strtoul(value, nullptr, 10) > MaxMemory) return false;
+  s.Dos.Memory = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
+  return true;
+}
+
+std::string VideoDefault() {
+  if (VideoBackends().size() == 1) return HeadlessName;
+  return std::string(VideoBackends().front()->Name) + " when a display can be opened, else " +
+         HeadlessName;
+}
+
+const SettingRow Rows[] = {
+    {"GLIMRO_DRIVES", "Drive letters over host folders",
+     [] {
+       return std::string(
+           "entries L=/absolute/folder separated by ';', one per drive letter, each folder "
+           "existing");
+     },
+     [] { return std::string("C=/"); }, TakeDrives},
+    {"GLIMRO_VIDEO", "Where the show is drawn", [] { return VideoBackendNames(", ", " or "); },
+     VideoDefault, TakeVideo},
+    {"GLIMRO_DISPLAY", "The emulated adapter", [] { return AdapterNames(", ", " or "); },
+     [] { return std::string(AdapterName(Adapter::Vga)); }, TakeDisplay},
+    {"GLIMRO_RENDER",
+     "How pictures are drawn: classic, as the PC program drew them, or complete, every record "
+     "as its writer meant it on a 640 x 480 screen of square pixels and 256 colours (then "
+     "GLIMRO_DISPLAY is ignored, and /M and /P have no effect)",
+     [] { return std::string("classic or complete"); }, [] { return std::string("classic"); },
+     TakeRender},
+    {"GLIMRO_SNAPSHOTS",
+     "The screen saved as 0001.png, 0002.png, ... at the start of every wait of the show",
+     [] { return std::string("a folder that exists or can be made"); },
+     [] { return std::string("unset"); }, TakeSnapshots},
+    {"GLIMRO_KEYS", "A key script typed in place of the keyboard, one key at each wait",
+     [] {
+       return std::string(
+           "comma-separated keys: a printable character, ESC, ENTER, SPACE, TAB, BACKSPACE, "
+           "HOME, UP, PGUP, LEFT, RIGHT, END, DOWN, PGDN, INS, DEL, F1 to F10, or #0 to #255");
+     },
+     [] { return std::string("unset"); }, TakeKeys},
+    {"GLIMRO_PRN", "The printer device PRN, where the marked list is printed",
+     [] { return std::string("a file path or |command args"); }, [] { return std::string("|lp"); },
+     TakePrinter},
+    {"GLIMRO_MEMORY", "The free memory the emulated DOS reports",
+     [] { return std::string("a decimal number from 0 to 655360"); },
+     [] { return std::string("600000"); }, TakeMemory},
+};
+
+}  // namespace
+
+std::span<const SettingRow> SettingRows() {
+  return Rows;
+}
+
 Settings LoadSettings() {
   Settings s;
-  auto get = [](const char* name, std::string& value) {
-    const char* v = std::getenv(name);
-    if (!v) return false;
-    value = v;
-    return true;
-  };
-  std::string v;
-  if (!get("GLIMRO_DRIVES", v)) v = "C=/";
-  if (!ParseDrives(v, s.Dos.Drives)) {
-    Bad("GLIMRO_DRIVES",
-        "entries L=/absolute/folder separated by ';', one per drive letter, each folder existing");
-  }
-  if (get("GLIMRO_VIDEO", v)) {
-    if (FindVideoBackend(v.c_str()) == nullptr) {
-      Bad("GLIMRO_VIDEO", VideoBackendNames(", ", " or ").c_str());
+  for (const SettingRow& row : Rows) {
+    if (!row.Take(std::getenv(row.Name), s)) {
+      const std::string line = std::string(row.Name) + " must be " + row.Accepts();
+      HaltWith(BadSetting, line.c_str());
     }
-    s.Video = v;
-  } else {
-    s.Video = DefaultVideoBackend().Name;
-  }
-  s.Display = AdapterName(Adapter::Vga);
-  if (get("GLIMRO_DISPLAY", v)) {
-    Adapter adapter;
-    if (!FindAdapter(v.c_str(), adapter)) Bad("GLIMRO_DISPLAY", AdapterNames(", ", " or ").c_str());
-    s.Display = v;
-  }
-  if (get("GLIMRO_RENDER", v)) {
-    if (v != "classic" && v != "complete") Bad("GLIMRO_RENDER", "classic or complete");
-    s.Complete = v == "complete";
-  }
-  if (s.Complete && get("GLIMRO_DISPLAY", v))
-    std::fputs("GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n", stderr);
-  if (get("GLIMRO_SNAPSHOTS", v)) {
-    if (v.empty() || !MakeFolder(v)) Bad("GLIMRO_SNAPSHOTS", "a folder that exists or can be made");
-    s.Snapshots = v;
-  }
-  if (get("GLIMRO_KEYS", v)) {
-    if (!ParseKeyScript(v, s.Dos.Keys)) {
-      Bad("GLIMRO_KEYS",
-          "comma-separated keys: a printable character, ESC, ENTER, SPACE, TAB, BACKSPACE, "
-          "HOME, UP, PGUP, LEFT, RIGHT, END, DOWN, PGDN, INS, DEL, F1 to F10, or #0 to #255");
-    }
-    s.Dos.HasKeys = true;
-  }
-  s.Dos.Printer = "|lp";
-  if (get("GLIMRO_PRN", v)) {
-    bool command = !v.empty() && v[0] == '|';
-    if (v.empty() || (command && v.find_first_not_of(' ', 1) == std::string::npos)) {
-      Bad("GLIMRO_PRN", "a file path or |command args");
-    }
-    s.Dos.Printer = v;
-  }
-  if (get("GLIMRO_MEMORY", v)) {
-    if (!Digits(v) || std::strtoul(v.c_str(), nullptr, 10) > MaxMemory) {
-      Bad("GLIMRO_MEMORY", "a decimal number from 0 to 655360");
-    }
-    s.Dos.Memory = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
   }
   return s;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "driver/help.h"
+#include "driver/hints.h"
 #include "driver/run.h"
 #include "driver/settings.h"
 #include "platform/dos/console.h"
@@ -116,6 +118,11 @@ void ObtainBuffer(Reader& reader) {
 
 void RunProgram(int argc, char** argv) {
   InitDos();
+  // The help words end the program before anything else, a bad setting included.
+  if (argc == 2 && IsHelpWord(argv[1])) {
+    WriteHelp(argv[1], argv[0]);
+    Halt(0);
+  }
   const Settings settings = LoadSettings();
   StartDos(settings.Dos);
   Run& run = TheRun;
@@ -138,7 +145,10 @@ void RunProgram(int argc, char** argv) {
   run.options = Options{};
   std::vector<std::string> params;
   for (int i = 2; i < argc; ++i) params.emplace_back(argv[i]);
-  if (!ParseOptions(params, run.options)) Halt(2);
+  size_t invalid = 0;
+  if (!ParseOptions(params, run.options, &invalid)) {
+    HaltWith(2, OptionHint(argv[0], argv[1], params, invalid).c_str());
+  }
   const Options& options = run.options;
 
   run.DefaultDir = MakeDefaultDir(EnvValue("wpg"));
@@ -146,9 +156,11 @@ void RunProgram(int argc, char** argv) {
   std::string message;
   if (!SelectFiles(run.FileSpec, run.DefaultDir, options, run.search, message)) {
     ConsoleWriteLine(message);
-    Halt(2);
+    const size_t given = argc > 1 ? std::strlen(argv[1]) : run.FileSpec.size();
+    HaltWith(2, SelectionHint(run.search, run.DefaultDir, options, given).c_str());
   }
 
+  if (settings.NoDisplay && run.Snapshots.empty()) ErrorWriteLine(NoDisplayNoticeText);
   EnterGraphics(run);
   run.LastKey = 0;
   RunShow(run);

@@ -1,6 +1,8 @@
 // Drive letters over host folders: the current drive and directory, DOS paths taken apart
 // and mapped to host paths. Every host path is built here, by walking listed entries
 // from a drive's root, so no path leaves its drive.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,11 +45,11 @@ std::string DosFormOf(const DriveState& drive, const std::string& cwd) {
   SplitInto(rest, parts);
   std::string host = drive.Host;
   std::string dos;
-  std::vector<DirEntry> entries;
+  ListingRef listing;
   for (const std::string& part : parts) {
-    if (ListDirectory(drive.Host, host, entries) != DosOk) return "";
+    if (ListDirectory(drive.Host, host, listing) != DosOk) return "";
     const DirEntry* found = nullptr;
-    for (const DirEntry& e : entries) {
+    for (const DirEntry& e : listing->Entries) {
       if (e.Host == part && (e.Attr & AttrDirectory)) found = &e;
     }
     if (!found) return "";
@@ -114,11 +116,11 @@ DosPath ParseDosPath(const std::string& path) {
 int ResolveFolder(const DriveState& drive, const std::vector<std::string>& parts, size_t count,
                   std::string& host) {
   host = drive.Host;
-  std::vector<DirEntry> entries;
+  ListingRef listing;
   for (size_t i = 0; i < count; ++i) {
-    int code = ListDirectory(drive.Host, host, entries);
+    int code = ListDirectory(drive.Host, host, listing);
     if (code != DosOk) return code;
-    const DirEntry* e = HasWildcards(parts[i]) ? nullptr : FindEntry(entries, parts[i]);
+    const DirEntry* e = HasWildcards(parts[i]) ? nullptr : FindEntry(*listing, parts[i]);
     if (!e || !(e->Attr & AttrDirectory)) return DosPathNotFound;
     host = e->Path;
   }
@@ -133,19 +135,24 @@ int ResolvePath(const std::string& dosPath, Resolved& r) {
   if (p.Parts.empty()) {
     r.Host = r.Parent = r.Entry = r.Drive->Host;
     r.Attr = AttrDirectory;
+    struct stat st {};
+    if (stat(r.Host.c_str(), &st) == 0) {
+      r.Id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    }
     return DosOk;
   }
   int code = ResolveFolder(*r.Drive, p.Parts, p.Parts.size() - 1, r.Parent);
   if (code != DosOk) return code;
   r.Last = p.Parts.back();
-  std::vector<DirEntry> entries;
-  code = ListDirectory(r.Drive->Host, r.Parent, entries);
+  ListingRef listing;
+  code = ListDirectory(r.Drive->Host, r.Parent, listing);
   if (code != DosOk) return code;
-  const DirEntry* e = HasWildcards(r.Last) ? nullptr : FindEntry(entries, r.Last);
+  const DirEntry* e = HasWildcards(r.Last) ? nullptr : FindEntry(*listing, r.Last);
   if (!e) return DosFileNotFound;
   r.Host = e->Path;
   r.Entry = r.Parent == "/" ? "/" + e->Host : r.Parent + "/" + e->Host;
   r.Attr = e->Attr;
+  r.Id = listing->Ids[static_cast<size_t>(e - listing->Entries.data())];
   return DosOk;
 }
 
@@ -156,17 +163,60 @@ int HostPath(const std::string& dosPath, std::string& host) {
   return code;
 }
 
+bool FolderIdentity(const std::string& dosPath, HostId& id) {
+  Resolved r;
+  if (ResolvePath(dosPath, r) != DosOk || !(r.Attr & AttrDirectory)) return false;
+  id = r.Id;
+  return true;
+}
+
+std::vector<DriveMap> MappedDrives() {
+  std::vector<DriveMap> drives;
+  for (const DriveState& d : Dos().Drives) drives.push_back({d.Letter, d.Host});
+  return drives;
+}
+
+FolderTrace TraceFolder(const std::string& dosPath) {
+  FolderTrace t;
+  DosPath p = ParseDosPath(dosPath);
+  t.Reached = std::string(1, p.Letter) + ":\\";
+  const DriveState* drive = FindDrive(p.Letter);
+  if (!drive) {
+    t.Code = DosInvalidDrive;
+    return t;
+  }
+  t.Host = drive->Host;
+  ListingRef listing;
+  for (size_t i = 0;; ++i) {
+    t.Code = ListDirectory(drive->Host, t.Host, listing);
+    if (t.Code == DosAccessDenied) {
+      t.Why = faccessat(AT_FDCWD, t.Host.c_str(), R_OK, AT_EACCESS) != 0
+                  ? "cannot be listed by this user (no read permission)"
+                  : "can be listed but not searched by this user (no execute permission)";
+    }
+    if (t.Code != DosOk || i == p.Parts.size()) return t;
+    const DirEntry* e = HasWildcards(p.Parts[i]) ? nullptr : FindEntry(*listing, p.Parts[i]);
+    if (!e || !(e->Attr & AttrDirectory)) {
+      t.Code = DosPathNotFound;
+      t.Missing = UpperAscii(p.Parts[i]);
+      return t;
+    }
+    t.Reached += (i == 0 ? "" : "\\") + e->Short;
+    t.Host = e->Path;
+  }
+}
+
 std::string ExpandPath(const std::string& path) {
   DosPath p = ParseDosPath(path);
   std::string out = std::string(1, p.Letter) + ":";
   const DriveState* drive = FindDrive(p.Letter);
   std::string host = drive ? drive->Host : "";
   bool walking = drive != nullptr;
-  std::vector<DirEntry> entries;
+  ListingRef listing;
   for (const std::string& part : p.Parts) {
     const DirEntry* e = nullptr;
-    if (walking && !HasWildcards(part) && ListDirectory(drive->Host, host, entries) == DosOk) {
-      e = FindEntry(entries, part);
+    if (walking && !HasWildcards(part) && ListDirectory(drive->Host, host, listing) == DosOk) {
+      e = FindEntry(*listing, part);
     }
     if (e) {
       out += "\\" + e->Short;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,4 +28,26 @@ struct SplitParts {
 SplitParts SplitPath(const std::string& path);
 // The host path for a DOS path, or the DOS code why there is none. Never leaves the drives.
 int HostPath(const std::string& dosPath, std::string& host);
+// What a host path leads to, as the host tells one folder from another.
+struct HostId {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  bool operator==(const HostId&) const = default;
+};
+// The identity of the folder a DOS path names; false when it names no folder.
+bool FolderIdentity(const std::string& dosPath, HostId& id);
+// The drives as mapped, in the order of their letters.
+std::vector<DriveMap> MappedDrives();
+// For messages: how far the folders of a DOS path lead on the host. Code is 0 when the
+// whole path is a folder that can be searched; otherwise Reached (its DOS form, "C:\" or
+// "C:\PICS") and Host are the deepest folder reached, and Missing the part of the path that
+// is no folder in it (code 3), or Why says why Reached cannot be searched (code 5).
+struct FolderTrace {
+  int Code = 0;
+  std::string Reached;
+  std::string Host;
+  std::string Missing;
+  std::string Why;
+};
+FolderTrace TraceFolder(const std::string& dosPath);
 std::string EnvValue(const std::string& name);  // looked up in upper case

@@ -194,16 +194,29 @@ void RestoreTerminal() {
 }
 
 std::string ConsoleReadLine() {
+  std::string line;
+  ConsoleReadLineOrEnd(line);
+  return line;
+}
+
+bool ConsoleReadLineOrEnd(std::string& line) {
   InputState& k = State();
   int fd = Keys().Input;
-  std::string line;
+  line.clear();
   // Keys already taken from standard input and not yet read are the start of the line.
   uint8_t c = 0;
   while (KeysInForce().TypedAhead && TakeTypedKey(c)) {
-    if (c == '\n' || c == '\r') return Cut(line, MaxPath);
+    if (c == '\n' || c == '\r') {
+      line = Cut(line, MaxPath);
+      return true;
+    }
     line += static_cast<char>(c);
   }
-  if (k.Ended) return Cut(line, MaxPath);
+  if (k.Ended) {
+    line = Cut(line, MaxPath);
+    return !line.empty();
+  }
+  bool ended = false;
   EnterRaw();
   bool wasRaw = k.Raw;
   if (wasRaw) {
@@ -220,6 +233,7 @@ std::string ConsoleReadLine() {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
       if (!k.Terminal) k.Ended = true;
+      ended = true;
       break;
     }
     std::string got(buf, static_cast<size_t>(n));
@@ -229,5 +243,8 @@ std::string ConsoleReadLine() {
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (wasRaw) EnterRaw();
-  return Cut(line, MaxPath);
+  // A last line without its line end still counts; only an end with nothing typed is one.
+  const bool typed = !ended || !line.empty();
+  line = Cut(line, MaxPath);
+  return typed;
 }

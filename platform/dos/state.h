@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/dos/drives.h"
 #include "platform/dos/exit.h"
 #include "platform/dos/keyboard.h"
 
@@ -52,6 +54,14 @@ struct DirEntry {
   uint8_t Attr = 0;
   std::string Path;  // the host path it leads to (a link's target, resolved)
 };
+// A host folder's listing, shared by every lookup while the folder stays unchanged.
+struct Listing {
+  std::vector<DirEntry> Entries;                    // in listing order
+  std::vector<HostId> Ids;                          // what each entry leads to
+  std::unordered_map<std::string, size_t> ByShort;  // 8.3 name -> entry
+  std::unordered_map<std::string, size_t> ByHost;   // host name upper-cased -> first entry
+};
+using ListingRef = std::shared_ptr<const Listing>;
 std::string UpperAscii(const std::string& s);
 bool IsShortName(const std::string& name);
 // Gives every entry its 8.3 name; entries are in listing order.
@@ -66,10 +76,15 @@ bool HasWildcards(const std::string& s);
 bool InsideFolder(const std::string& root, const std::string& path);
 // Lists a host folder of the drive whose host folder is root: regular files and
 // directories, links that stay inside root, in byte order of the host names, without "."
-// and "..". Returns a DOS code.
-int ListDirectory(const std::string& root, const std::string& dir, std::vector<DirEntry>& entries);
+// and "..". Returns a DOS code: 5 also for a folder that can be listed but not searched.
+// The listing is read again only when one stat shows the folder changed (modification
+// time to the nanosecond, size, inode), or when it was read within 2 seconds of its last
+// change.
+int ListDirectory(const std::string& root, const std::string& dir, ListingRef& listing);
 // The entry a path component names: its 8.3 name, else its host name without case.
-const DirEntry* FindEntry(const std::vector<DirEntry>& entries, const std::string& component);
+const DirEntry* FindEntry(const Listing& listing, const std::string& component);
+// Host folders read so far in the run (a kept listing handed out again is not a read).
+uint64_t DirectoryReads();
 
 // ---- Paths. ----
 // A DOS path taken apart: the drive and the components below its root, "." and ".."
@@ -88,6 +103,7 @@ struct Resolved {
   std::string Parent;  // host folder of the last component (codes 0 and 2)
   std::string Last;    // the last component as written
   uint8_t Attr = 0;
+  HostId Id;  // what Host is (code 0)
 };
 // 0 found, 2 the last component is missing, 3 a folder on the way is missing or no
 // folder, 5 a folder on the way cannot be read, 15 the drive is not mapped.

@@ -132,9 +132,9 @@ void CreateText(const std::string& dosPath, TextFile& file) {
     std::string name = CreatedName(r.Last);
     if (name.empty()) IoError(DosPathNotFound);
     // An entry may answer to the cut name already (a long name's own 8.3 name).
-    std::vector<DirEntry> entries;
-    if (ListDirectory(r.Drive->Host, r.Parent, entries) != DosOk) IoError(DosPathNotFound);
-    if (const DirEntry* e = FindEntry(entries, name)) {
+    ListingRef listing;
+    if (ListDirectory(r.Drive->Host, r.Parent, listing) != DosOk) IoError(DosPathNotFound);
+    if (const DirEntry* e = FindEntry(*listing, name)) {
       r.Host = e->Path;
       r.Attr = e->Attr;
     } else {

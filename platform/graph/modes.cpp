@@ -201,7 +201,9 @@ const char* GraphErrorMsg(int code) {
     case GrNoInitGraph:
       return "Graphics mode is not on";
     case GrNotDetected:
-      return "No graphics display found";
+      // The one back end that can fail to open is the window, which needs one of these.
+      return "No graphics display found (neither DISPLAY nor WAYLAND_DISPLAY names one that "
+             "opens)";
     case GrFileNotFound:
       return "Graphics driver not registered";
     case GrInvalidDriver:

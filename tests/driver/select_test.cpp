@@ -140,6 +140,26 @@ TEST(WalkNext, PreOrderInListingOrder) {
   EXPECT_EQ(Walk("C:"), (V{"C:\\R", "C:\\R\\A", "C:\\R\\A\\A1", "C:\\R\\B", "C:\\S", "C:\\S\\T"}));
 }
 
+// Links that lead into each other: each folder once per path, never one already on the
+// path from the walk's root, so the walk ends.
+TEST(WalkNext, LoopsOfLinksAreEnteredOncePerPath) {
+  TempTree tree;
+  tree.Dir("R/A");
+  tree.Dir("R/B");
+  tree.Dir("R/C");
+  tree.Link("R/A/L", "../B");
+  tree.Link("R/B/L", "../C");
+  tree.Link("R/C/L", "../A");
+  tree.Link("R/A/TOP", "..");  // leads to the walk's root: never listed as an entry
+  tree.MapAsC();
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Walk("C:\\R"),
+            (V{"C:\\R\\A", "C:\\R\\A\\L", "C:\\R\\A\\L\\L", "C:\\R\\B", "C:\\R\\B\\L",
+               "C:\\R\\B\\L\\L", "C:\\R\\C", "C:\\R\\C\\L", "C:\\R\\C\\L\\L"}));
+  // From a folder inside the ring, the ring closes at that folder.
+  EXPECT_EQ(Walk("C:\\R\\B"), (V{"C:\\R\\B\\L", "C:\\R\\B\\L\\L"}));
+}
+
 TEST(WalkNext, PassesOverDirectoriesBeyondDirLimit) {
   // C:\D0000001\D0000002\... : each level adds 9 characters to the DOS path.
   TempTree tree;

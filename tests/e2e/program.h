@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -25,6 +26,7 @@ struct Launch {
   std::vector<std::pair<std::string, std::string>> Env = {};  // GLIMRO_DRIVES and more
   std::string Input = "";                                     // standard input's bytes
   bool AsNobody = false;                                      // run unprivileged (setpriv)
+  std::vector<std::string> Unset = {};                        // settings left out (GLIMRO_VIDEO)
 };
 
 inline Outcome RunGlimro(const TempTree& tree, const Launch& l) {
@@ -48,7 +50,9 @@ inline Outcome RunGlimro(const TempTree& tree, const Launch& l) {
     if (!replaced) vars.emplace_back(k, v);
   }
   std::vector<std::string> env;
-  for (const auto& [k, v] : vars) env.push_back(k + "=" + v);
+  for (const auto& [k, v] : vars) {
+    if (std::find(l.Unset.begin(), l.Unset.end(), k) == l.Unset.end()) env.push_back(k + "=" + v);
+  }
 
   const pid_t pid = fork();
   if (pid == 0) {
@@ -74,6 +78,18 @@ inline Outcome RunGlimro(const TempTree& tree, const Launch& l) {
   o.Out = tree.Read(".stdout");
   o.Err = tree.Read(".stderr");
   return o;
+}
+
+// text with {root} standing for the tree's folder and {bin} for the program.
+inline std::string Placed(std::string text, const TempTree& tree) {
+  for (const auto& [key, value] :
+       {std::pair<std::string, std::string>{"{root}", tree.Root()}, {"{bin}", GLIMRO_BIN}}) {
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+      text.replace(at, key.size(), value);
+      at += value.size();
+    }
+  }
+  return text;
 }
 
 // The width and height in a PNG file's header; 0 x 0 when it is no PNG.

@@ -119,7 +119,7 @@ TEST(Program, GraphicsDriverFailureEndsWithOne) {
 }
 
 // The walk of R in pre-order with every key of the show, the marked list answered with
-// Enter and an empty device name: the list goes to the printer.
+// Enter and an empty line for the device name: the list goes to the printer.
 TEST(Program, ShowWalkKeysAndPrintedList) {
   TempTree tree;
   for (const char* f :
@@ -132,7 +132,8 @@ TEST(Program, ShowWalkKeysAndPrintedList) {
   const Outcome o = RunGlimro(tree, {{"C:\\R", "/S", "/D-1"},
                                      {{"GLIMRO_SNAPSHOTS", tree.Host("snap")},
                                       {"GLIMRO_PRN", tree.Host("printer.out")},
-                                      {"GLIMRO_KEYS", "V,v,V,M,m,x,C,x,SPACE,M,x,ENTER"}}});
+                                      {"GLIMRO_KEYS", "V,v,V,M,m,x,C,x,SPACE,M,x,ENTER"}},
+                                     "\n"});
   // A four times (V three times), B, C's message, D's message twice (C redraws), E, F, G.
   const std::vector<std::string> marked = {"C:\\R\\A.WPG", "C:\\R\\B.WPG",
                                            "C:\\R\\SUB\\DEEP\\F.WPG"};
