@@ -1,6 +1,7 @@
 // The drawing operations of the kit on the headless VGA screen: a full-screen bar, a
 // triangle covering half the screen, 10,000 lines of length 100, and one full-width band
-// of 8 rows copied out and back as the bitmap scroller does. Set-up stays outside the loop.
+// of 8 rows copied out and back as the bitmap scroller does, and one window frame mapped
+// by each scaling rule. Set-up stays outside the loop.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -74,5 +75,31 @@ void BM_ImageBand(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ImageBand)->Unit(benchmark::kMicrosecond);
+
+// One window frame: the screen mapped through the rule's steps into a 1440 x 1080 picture
+// area (a 1920 x 1080 display), for the VGA and the CGA screen.
+void BM_WindowFrame(benchmark::State& state) {
+  const ScaleRule rule = static_cast<ScaleRule>(state.range(0));
+  auto g = std::make_unique<GraphState>();
+  InitHeadlessGraph(*g, state.range(1) ? Adapter::Cga : Adapter::Vga);
+  for (int i = 0; i < g->screen.Width * g->screen.Height; ++i) {
+    g->screen.Pixels[i] = static_cast<uint8_t>(i / 7 % 16);
+  }
+  const ViewArea a = ScaleArea(1920, 1080, g->screen.Adapter, rule);
+  std::vector<ScaleStep> cols(a.W), rows(a.H);
+  ScaleSteps(rule, g->screen.Width, a.W, cols.data());
+  ScaleSteps(rule, g->screen.Height, a.H, rows.data());
+  std::vector<uint8_t> line(a.W * 6), rgb(a.W * a.H * 3);
+  for (auto _ : state) {
+    MapScreenSteps(g->screen, cols.data(), a.W, rows.data(), a.H, rgb.data(), a.W * 3,
+                   line.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(rgb.size()));
+}
+BENCHMARK(BM_WindowFrame)
+    ->ArgNames({"rule", "cga"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/dos/text.h"
 #include "platform/graph/graph.h"
 #include "platform/video/keycodes.h"
+#include "platform/video/text.h"
 #include "wpg/session.h"
 
 constexpr const char* MarkFileName = "MARKED$$.$$$";
@@ -50,6 +51,13 @@ struct Run : ShowRun {
   Search search;
 
   bool GraphicsActive = false;
+
+  // The console in the window (GLIMRO_CONSOLE): the window opens at start-up on
+  // ConsoleView, is handed to the kit's screen while graphics mode is on and back after.
+  bool ConsoleWindow = false;
+  TextScreen Console;
+  Screen ConsoleView;
+
   bool AnyMarked = false;
   TextFile MarkFile;  // created at the first mark, left open for the marked list
 
@@ -67,7 +75,13 @@ extern Run TheRun;
 
 // The whole program: start-up, the show, the marked list, the end (never returns).
 [[noreturn]] void RunProgram(int argc, char** argv);
-// Leaves graphics mode when it is on, then runs the hook installed before ours.
+// Opens the window of the video back end for the text phases; the terminal alone when it
+// cannot open (graphics mode then says why).
+void OpenConsoleWindow(Run& run);
+// Closes the console's window, wherever it is, for the end of the run.
+void CloseConsoleWindow(Run& run);
+// Leaves graphics mode when it is on, closes the console's window, then runs the hook
+// installed before ours.
 void ExitHook();
 // Writes name + ": " + the kit's message for its last error, and ends with exit code 1.
 [[noreturn]] void GraphAbort(GraphState& g, const char* name);

@@ -5,10 +5,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/dos/drives.h"
 #include "platform/dos/exit.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int BadSetting = 2;
 constexpr uint32_t MaxMemory = 655360;
+constexpr const char* ConsoleNames[] = {"terminal", "window", "auto"};  // GLIMRO_CONSOLE
 
 struct NamedKey {
   const char* Name;
@@ -174,6 +177,21 @@ bool TakeRender(const char* value, Settings& s) {
   return v == "classic" || v == "complete";
 }
 
+bool TakeScale(const char* value, Settings& s) {
+  s.Scale = value ? value : ScaleRuleName(ScaleRule::Sharp);
+  ScaleRule rule;
+  return ParseScaleRule(s.Scale.c_str(), rule);
+}
+// After GLIMRO_VIDEO: the console's window is the video's, and a back end without one
+// cannot take it.
+bool TakeConsole(const char* value, Settings& s) {
+  s.Console = value ? value : "auto";
+  if (std::find(std::begin(ConsoleNames), std::end(ConsoleNames), s.Console) ==
+      std::end(ConsoleNames)) {
+    return false;
+  }
+  return s.Console != "window" || FindVideoBackend(s.Video.c_str())->BringsKeys;
+}
 bool TakeSnapshots(const char* value, Settings& s) {
   if (!value) return true;
   s.Snapshots = value;
@@ -224,6 +242,18 @@ const SettingRow Rows[] = {
      "GLIMRO_DISPLAY is ignored, and /M and /P have no effect)",
      [] { return std::string("classic or complete"); }, [] { return std::string("classic"); },
      TakeRender},
+    {"GLIMRO_SCALE",
+     "How a window or the full screen shows the screen: whole multiples of its size, the "
+     "largest 4:3 area by nearest pixel, or that area with only the output pixels on an edge "
+     "between two screen pixels mixed",
+     [] { return ScaleRuleNames(", ", " or "); },
+     [] { return std::string(ScaleRuleName(ScaleRule::Sharp)); }, TakeScale},
+    {"GLIMRO_CONSOLE",
+     "Where the banner, prompts, messages and the marked list appear: the terminal, or the "
+     "window as an 80 x 25 text screen (auto: the window when standard input is not a "
+     "terminal and the video is a window or full screen)",
+     [] { return std::string("terminal, window (not with headless video) or auto"); },
+     [] { return std::string("auto"); }, TakeConsole},
     {"GLIMRO_SNAPSHOTS",
      "The screen saved as 0001.png, 0002.png, ... at the start of every wait of the show",
      [] { return std::string("a folder that exists or can be made"); },
@@ -258,4 +288,10 @@ Settings LoadSettings() {
     }
   }
   return s;
+}
+
+bool ConsoleGoesToWindow(const std::string& console, const VideoBackend* video,
+                         bool inputIsTerminal) {
+  if (video == nullptr || !video->BringsKeys || console == "terminal") return false;
+  return console == "window" || !inputIsTerminal;
 }

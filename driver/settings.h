@@ -10,11 +10,15 @@
 #include "platform/dos/keyboard.h"
 #include "platform/dos/start.h"
 
+struct VideoBackend;
+
 // Lives for the run.
 struct Settings {
   DosConfig Dos;           // GLIMRO_DRIVES, GLIMRO_PRN, GLIMRO_MEMORY, GLIMRO_KEYS
   std::string Video;       // GLIMRO_VIDEO: fullscreen, window or headless
   std::string Display;     // GLIMRO_DISPLAY: vga, mcga, ega, cga, herc
+  std::string Scale;       // GLIMRO_SCALE: integer, fit or sharp
+  std::string Console;     // GLIMRO_CONSOLE: terminal, window or auto
   std::string Snapshots;   // GLIMRO_SNAPSHOTS: folder, empty when unset
   bool Complete = false;   // GLIMRO_RENDER: classic (the default) or complete
   bool NoDisplay = false;  // GLIMRO_VIDEO unset, and no window back end could start
@@ -35,5 +39,10 @@ std::span<const SettingRow> SettingRows();
 // setting and what it accepts to standard error and ends with exit code 2. With complete
 // rendering GLIMRO_DISPLAY is ignored, with a line on standard error when it is set.
 Settings LoadSettings();
+// True when the text phases go to the window of the video back end: console (the value of
+// GLIMRO_CONSOLE) is window, or auto with standard input not a terminal; never when the
+// back end has no window that brings keys (headless).
+bool ConsoleGoesToWindow(const std::string& console, const VideoBackend* video,
+                         bool inputIsTerminal);
 // Parses one key script; false when it is not a valid script.
 bool ParseKeyScript(const std::string& text, std::vector<KeyToken>& tokens);

@@ -1,6 +1,9 @@
 // Start-up and the end of the run: settings, the exit hook, the kit's registrations, the
 // banner, the FileBuffer, options, default directory, file specification and selection,
-// graphics mode; then the show, the marked list and the normal end.
+// graphics mode; then the show, the marked list and the normal end. With the console in
+// the window, the one window shows the text phases and graphics mode in turn.
+#include <unistd.h>
+
 #include <cstring>
 #include <vector>
 
@@ -44,11 +47,42 @@ std::string TakeFileSpec(int argc, char** argv, const std::string& defaultDir) {
 
 }  // namespace
 
+void OpenConsoleWindow(Run& run) {
+  Screen& view = run.ConsoleView;
+  view.Adapter = run.graph.screen.Adapter;
+  view.Scale = run.graph.screen.Scale;
+  TakeTextStorage(view);
+  ClearText(run.Console);
+  DrawText(run.Console, true, view);
+  if (!run.graph.Backend->Open(view)) return;
+  run.ConsoleWindow = true;
+  SetConsoleWindow(&run.Console, &view, run.graph.Backend);
+}
+
+void CloseConsoleWindow(Run& run) {
+  if (!run.ConsoleWindow) return;
+  run.ConsoleWindow = false;
+  SetConsoleWindow(nullptr, nullptr, nullptr);
+  run.graph.Backend->Close(run.ConsoleView.Backend ? run.ConsoleView : run.graph.screen);
+}
+
 void EnterGraphics(Run& run) {
   GraphState& g = run.graph;
   int driver = 0, mode = 0;
+  if (run.ConsoleWindow) {  // the kit opens graphics mode in the window already open
+    ShowConsoleWindow(false);
+    g.screen.Backend = run.ConsoleView.Backend;
+    run.ConsoleView.Backend = nullptr;
+  }
   InitGraph(g, driver, mode, "");
-  if (driver < 0) GraphAbort(g, "Error loading graphics driver");
+  if (driver < 0) {
+    if (run.ConsoleWindow) {
+      run.ConsoleView.Backend = g.screen.Backend;
+      g.screen.Backend = nullptr;
+      ShowConsoleWindow(true);
+    }
+    GraphAbort(g, "Error loading graphics driver");
+  }
   run.GraphicsActive = true;
   // A window brings its own keys; headless keeps the terminal, the pipe or the key script.
   SetKeyWindow(&g.screen, g.Backend);
@@ -62,13 +96,30 @@ void EnterGraphics(Run& run) {
 }
 
 void LeaveGraphics(Run& run) {
-  CloseGraph(run.graph);
-  // The window is gone: keys come from the terminal again (the marked list's question).
+  GraphState& g = run.graph;
+  // The console takes the window back, unless it was closed: then the rest of the run is
+  // the terminal's.
+  const bool console = run.ConsoleWindow && g.Active;
+  const bool keep = console && !g.Backend->Closed(g.screen);
+  if (keep) {
+    run.ConsoleView.Backend = g.screen.Backend;
+    g.screen.Backend = nullptr;
+  }
+  CloseGraph(g);
+  // Keys come from the console's window again, or from the terminal (the marked list's
+  // question).
   SetKeyWindow(nullptr, nullptr);
+  if (keep) {
+    ShowConsoleWindow(true);
+  } else if (console) {
+    run.ConsoleWindow = false;
+    SetConsoleWindow(nullptr, nullptr, nullptr);
+  }
 }
 
 void ExitHook() {
   if (TheRun.GraphicsActive) LeaveGraphics(TheRun);
+  CloseConsoleWindow(TheRun);
   if (TheRun.PreviousHook) TheRun.PreviousHook();
 }
 
@@ -129,6 +180,7 @@ void RunProgram(int argc, char** argv) {
   run.Snapshots = settings.Snapshots;
   // Both names were checked by LoadSettings.
   SelectVideo(run.graph, FindVideoBackend(settings.Video.c_str()), settings.Display.c_str());
+  ParseScaleRule(settings.Scale.c_str(), run.graph.screen.Scale);
   if (settings.Complete) {
     // The square-pixel screen in place of the adapter, and its storage before any pass.
     SelectSvga(run.graph, ShowSvgaWidth, ShowSvgaHeight);
@@ -138,6 +190,9 @@ void RunProgram(int argc, char** argv) {
 
   run.PreviousHook = InstallExitHook(ExitHook);
   run.GraphicsActive = false;
+  if (ConsoleGoesToWindow(settings.Console, run.graph.Backend, isatty(Keys().Input))) {
+    OpenConsoleWindow(run);
+  }
   RegisterKit(run.graph);
   WriteBanner();
   ObtainBuffer(run.reader);

@@ -193,13 +193,7 @@ void RestoreTerminal() {
   k.Raw = false;
 }
 
-std::string ConsoleReadLine() {
-  std::string line;
-  ConsoleReadLineOrEnd(line);
-  return line;
-}
-
-bool ConsoleReadLineOrEnd(std::string& line) {
+bool InputReadLine(std::string& line) {
   InputState& k = State();
   int fd = Keys().Input;
   line.clear();

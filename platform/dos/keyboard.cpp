@@ -1,7 +1,8 @@
 // The keyboard: a queue of typed codes filled from the one key source in force, which
 // ChooseKeys picks from what the run has: a test's source, the key script, the window of a
-// back end that brings keys, or standard input (input.cpp). Each rule of where keys come
-// from is a property of its source; the functions here only ask the source in force.
+// back end that brings keys, the console's window in a text phase (console.cpp), or
+// standard input (input.cpp). Each rule of where keys come from is a property of its
+// source; the functions here only ask the source in force.
 #include "platform/dos/keyboard.h"
 #include "platform/dos/exit.h"
 #include "platform/dos/state.h"
@@ -26,6 +27,7 @@ struct KeyState {
   size_t Next = 0;                            // the script's next token
   Screen* Window = nullptr;                   // set while graphics mode is on
   const VideoBackend* Backend = nullptr;      // the back end showing Window
+  bool Console = false;                       // the console's window shows the text phase
   bool (*TestPoll)(uint8_t& code) = nullptr;  // tests: replaces every other source
   int64_t LastPoll = 0;
 };
@@ -48,15 +50,6 @@ constexpr KeySource TestKeys = {
 
 // The key script: one token typed at each wait, nothing in between; standard input is
 // left for typed lines. It ends when every token is used.
-void TypeScriptToken() {
-  KeyState& k = State();
-  if (k.Next >= k.Script.size()) return;
-  const KeyToken& t = k.Script[k.Next++];
-  for (uint8_t i = 0; i < t.Count && i < 2; ++i) TypeKey(t.Codes[i]);
-}
-bool ScriptUsedUp() {
-  return State().Next >= State().Script.size();
-}
 void NoPoll() {}
 constexpr KeySource ScriptKeys = {
     .Poll = NoPoll, .AtWait = TypeScriptToken, .Wait = SleepStep, .Ended = ScriptUsedUp};
@@ -114,6 +107,8 @@ void ChooseKeys() {
     k.Source = &TestKeys;
   } else if (k.Window && k.Backend && k.Backend->BringsKeys) {
     k.Source = k.HasScript ? &ScriptedWindowKeys : &WindowKeys;
+  } else if (k.Console) {
+    k.Source = k.HasScript ? &ScriptedConsoleKeys : &ConsoleKeys;
   } else {
     k.Source = k.HasScript ? &ScriptKeys : &InputKeys;
   }
@@ -144,6 +139,23 @@ void TypeKey(uint8_t code) {
   k.Queue[(k.Head + k.Count++) % QueueSize] = code;
 }
 
+void TypeScriptToken() {
+  KeyState& k = State();
+  if (k.Next >= k.Script.size()) return;
+  const KeyToken& t = k.Script[k.Next++];
+  for (uint8_t i = 0; i < t.Count && i < 2; ++i) TypeKey(t.Codes[i]);
+}
+
+bool ScriptUsedUp() {
+  return State().Next >= State().Script.size();
+}
+
+bool PeekTypedKey(uint8_t& code) {
+  if (State().Count == 0) return false;
+  code = State().Queue[State().Head];
+  return true;
+}
+
 bool TakeTypedKey(uint8_t& code) {
   if (State().Count == 0) return false;
   code = Pop();
@@ -165,6 +177,11 @@ void SetKeyScript(bool hasScript, const std::vector<KeyToken>& tokens) {
 void SetKeyWindow(Screen* screen, const VideoBackend* backend) {
   State().Window = screen;
   State().Backend = backend;
+  ChooseKeys();
+}
+
+void SetKeyConsole(bool shown) {
+  State().Console = shown;
   ChooseKeys();
 }
 

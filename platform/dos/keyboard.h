@@ -13,9 +13,9 @@ struct KeyToken {
   uint8_t Count = 0;
 };
 // A source of keys. One is in force at a time, chosen by the keyboard alone from what the
-// run has: a test's source, the key script, the window of a back end that brings keys, or
-// standard input. Each rule of a source (when it types, how it waits, when it ends) is
-// written in it, once.
+// run has: a test's source, the key script, the window of a back end that brings keys, the
+// console's window in a text phase, or standard input. Each rule of a source (when it
+// types, how it waits, when it ends) is written in it, once.
 struct KeySource {
   void (*Poll)();              // looks once for keys that came and types them; never waits
   void (*AtWait)() = nullptr;  // a wait begins with no key waiting: types what it gives then

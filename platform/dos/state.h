@@ -42,9 +42,25 @@ int64_t MonotonicNs();
 
 // ---- Keyboard. ----
 extern const KeySource InputKeys;  // standard input, the source when nothing replaces it
+// The text phases with the console in a window: its keys and standard input's; and the key
+// script's tokens with the window's keys dropped.
+extern const KeySource ConsoleKeys;
+extern const KeySource ScriptedConsoleKeys;
 const KeySource& KeysInForce();
 bool TakeTypedKey(uint8_t& code);  // the next key waiting, if one is
+bool PeekTypedKey(uint8_t& code);  // the same, left waiting
 void ForgetInputEnd();             // standard input is read again (a new key script)
+void TypeScriptToken();            // types the key script's next token, if one is left
+bool ScriptUsedUp();
+// The console's window shows the text phase (true) or not: its keys come in or not.
+void SetKeyConsole(bool shown);
+// A line typed on standard input (the console not in a window); false when the input ended
+// before anything of it was typed.
+bool InputReadLine(std::string& line);
+// Draws the console's text screen again when it changed or the cursor blinks, and takes
+// the window's events; nothing unless the console's window shows the text phase. A window
+// closed then ends the program as a wait with no more keys does.
+void RefreshConsole();
 
 // ---- Names and listings. ----
 // One entry of a host directory as DOS sees it.

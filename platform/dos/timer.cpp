@@ -38,6 +38,7 @@ void Pause(int milliseconds) {
     if (left <= 0) break;
     SleepMs(left < StepMs ? static_cast<int>(left) : StepMs);
     CheckSignals();
+    RefreshConsole();  // the console's window stays drawn and takes its events
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 constexpr int MinScreenWidth = 640;  // every classic mode is at least this wide
 constexpr int MaxScreenWidth = 720;  // the widest and tallest of the classic modes
@@ -19,11 +20,17 @@ constexpr int MaxSvgaSide = 8192;
 enum class Adapter : uint8_t { Vga, Mcga, Ega, Cga, Herc, Svga };
 constexpr size_t AdapterCount = static_cast<size_t>(Adapter::Herc) + 1;  // the classic ones
 
+// How a window fills itself with the screen, in the order GLIMRO_SCALE names them:
+// whole multiples of the base size, or the largest 4:3 area by nearest pixel, or that area
+// with every edge between two screen pixels mixed over one output pixel.
+enum class ScaleRule : uint8_t { Integer, Fit, Sharp };
+
 // Lives for the run; the kit resets its contents at InitGraph and GraphDefaults.
 struct Screen {
   int Width = 640;                     // pixels across
   int Height = 480;                    // rows
   ::Adapter Adapter = ::Adapter::Vga;  // the emulated adapter
+  ScaleRule Scale = ScaleRule::Sharp;  // how a window shows it
   // Row-major, Width per row: Capacity bytes in Storage, taken once when graphics mode is
   // first entered (the largest classic screen, or the Svga screen at its size).
   uint8_t* Pixels = nullptr;
@@ -58,11 +65,36 @@ struct ViewArea {
 };
 // The base size a window starts at and scales by: 640 x 480, 720 x 540 for Hercules.
 void BaseSize(Adapter adapter, int& w, int& h);
-// The picture area for a window of ww x wh: whole multiples of the base when the window
-// holds one, else the largest 4:3 area that fits; centred.
-ViewArea ScaleArea(int ww, int wh, Adapter adapter);
+// Looks a rule up by its GLIMRO_SCALE name ("integer", "fit", "sharp").
+bool ParseScaleRule(const char* name, ScaleRule& rule);
+const char* ScaleRuleName(ScaleRule rule);
+// The rules' names in order, joined by between and, before the last, by last.
+std::string ScaleRuleNames(const char* between, const char* last);
+// The picture area for a window of ww x wh, centred. Integer: whole multiples of the base
+// when the window holds one, else as the others; fit and sharp: the largest 4:3 area.
+ViewArea ScaleArea(int ww, int wh, Adapter adapter, ScaleRule rule);
 // Renders the screen through its palette as a w x h RGB image (3 bytes a pixel, pitch bytes
 // a row): output pixel (X, Y) shows screen pixel (X * Width / w, Y * Height / h).
 void MapScreenRgb(const Screen& s, int w, int h, uint8_t* rgb, int pitch);
 // Row y of that image alone (w RGB pixels).
 void MapScreenRow(const Screen& s, int w, int h, int y, uint8_t* rgb);
+
+// Where one output column (or row) takes its colour: screen pixel Index, mixed with
+// Index + 1 by Next / 256 (0: Index alone).
+struct ScaleStep {
+  uint16_t Index;
+  uint16_t Next;
+};
+constexpr int ScaleOne = 256;  // Next of an output pixel wholly on the next screen pixel
+// The steps of one axis: src screen pixels shown over dst output pixels (steps[0..dst)).
+// Integer and fit take the nearest pixel, X * src / dst. Sharp repeats each screen pixel by
+// the largest whole factor f with src * f <= dst and scales that image linearly to dst,
+// each output pixel the average of the repeated pixels under its footprint; since the f
+// copies of a pixel share its colour, that is the share of the footprint each screen pixel
+// covers, and as f >= 1 a footprint meets at most two. An output pixel wholly inside one
+// screen pixel has exactly its colour. Where dst < src there is no factor: nearest pixel.
+void ScaleSteps(ScaleRule rule, int src, int dst, ScaleStep* steps);
+// Renders the screen as a w x h RGB image through the steps of its columns (cols[0..w)) and
+// rows (rows[0..h)). line is scratch for two mapped screen rows (6 * w bytes).
+void MapScreenSteps(const Screen& s, const ScaleStep* cols, int w, const ScaleStep* rows, int h,
+                    uint8_t* rgb, int pitch, uint8_t* line);

@@ -56,9 +56,9 @@ TEST_P(KeyScripts, Grammar) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyScripts, testing::ValuesIn(kScriptCases), RowName);
 
-const char* const kSettingNames[] = {"GLIMRO_DRIVES",    "GLIMRO_VIDEO", "GLIMRO_DISPLAY",
-                                     "GLIMRO_SNAPSHOTS", "GLIMRO_KEYS",  "GLIMRO_PRN",
-                                     "GLIMRO_MEMORY",    "GLIMRO_RENDER"};
+const char* const kSettingNames[] = {
+    "GLIMRO_DRIVES", "GLIMRO_VIDEO",  "GLIMRO_DISPLAY", "GLIMRO_SNAPSHOTS", "GLIMRO_KEYS",
+    "GLIMRO_PRN",    "GLIMRO_MEMORY", "GLIMRO_SCALE",   "GLIMRO_CONSOLE",   "GLIMRO_RENDER"};
 
 void ClearSettings() {
   for (const char* name : kSettingNames) unsetenv(name);
@@ -83,6 +83,12 @@ const BadCase kBadCases[] = {
     {"VideoUnknown", "GLIMRO_VIDEO", "Window"},
     {"DisplayEmpty", "GLIMRO_DISPLAY", ""},
     {"DisplayUnknown", "GLIMRO_DISPLAY", "svga"},
+    {"ScaleEmpty", "GLIMRO_SCALE", ""},
+    {"ScaleUnknown", "GLIMRO_SCALE", "nearest"},
+    {"ScaleUpperCase", "GLIMRO_SCALE", "Sharp"},
+    {"ConsoleEmpty", "GLIMRO_CONSOLE", ""},
+    {"ConsoleUnknown", "GLIMRO_CONSOLE", "tty"},
+    {"ConsoleWindowWithHeadlessVideo", "GLIMRO_CONSOLE", "window"},  // the video is headless
     {"SnapshotsEmpty", "GLIMRO_SNAPSHOTS", ""},
     {"SnapshotsUnderAFile", "GLIMRO_SNAPSHOTS", "/etc/passwd/shots"},
     {"KeysEmpty", "GLIMRO_KEYS", ""},
@@ -123,6 +129,8 @@ TEST(Settings, DefaultsWhenUnset) {
   EXPECT_EQ(s.Dos.Drives[0].Letter, 'C');
   EXPECT_EQ(s.Dos.Drives[0].Host, "/");
   EXPECT_EQ(s.Display, "vga");
+  EXPECT_EQ(s.Scale, "sharp");
+  EXPECT_EQ(s.Console, "auto");
   EXPECT_EQ(s.Snapshots, "");
   EXPECT_FALSE(s.Dos.HasKeys);
   EXPECT_EQ(s.Dos.Printer, "|lp");
@@ -167,6 +175,8 @@ TEST(Settings, ValuesAreTaken) {
   setenv("GLIMRO_KEYS", "M,ESC", 1);
   setenv("GLIMRO_PRN", "/dev/null", 1);
   setenv("GLIMRO_MEMORY", "0", 1);
+  setenv("GLIMRO_SCALE", "fit", 1);
+  setenv("GLIMRO_CONSOLE", "terminal", 1);
   Settings s = LoadSettings();
   ClearSettings();
   ASSERT_EQ(s.Dos.Drives.size(), 2u);
@@ -180,6 +190,8 @@ TEST(Settings, ValuesAreTaken) {
   EXPECT_EQ(s.Dos.Keys.size(), 2u);
   EXPECT_EQ(s.Dos.Printer, "/dev/null");
   EXPECT_EQ(s.Dos.Memory, 0u);
+  EXPECT_EQ(s.Scale, "fit");
+  EXPECT_EQ(s.Console, "terminal");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Build-time tool: writes the kit's embedded font data as a C++ header from the installed
-// font packages. The 8x8 bitmap font takes, for each PC character code, the glyph that the
-// console fonts' Unicode tables give for that code's character (code page 437, through
-// iconv); the stroked fonts are read from Hershey .jhf files, codes 32-126 in order.
-// Usage: fontgen OUT.h FONT.psf.gz[,FONT2.psf.gz...] TRIPLEX.jhf SMALL.jhf
+// Build-time tool: writes the embedded font data as a C++ header from the installed font
+// packages. The 8x8 bitmap font and the 8x16 text screen font take, for each PC character
+// code, the glyph that the console fonts' Unicode tables give for that code's character
+// (code page 437, through iconv); the stroked fonts are read from Hershey .jhf files,
+// codes 32-126 in order.
+// Usage: fontgen OUT.h FONT8.psf.gz[,...] TRIPLEX.jhf SMALL.jhf FONT16.psf.gz[,...]
 #include <iconv.h>
 #include <zlib.h>
 
@@ -18,7 +19,7 @@
 namespace {
 
 struct ConsoleFont {
-  std::vector<std::vector<uint8_t>> Glyphs;  // 8 rows each
+  std::vector<std::vector<uint8_t>> Glyphs;  // one byte a row, bit 7 leftmost
   std::map<uint32_t, int> ByCode;            // Unicode character -> glyph index
 };
 
@@ -48,8 +49,8 @@ uint32_t Utf8(const uint8_t*& p, const uint8_t* end) {
   return c;
 }
 
-// Reads a PSF1 or PSF2 font with 8x8 glyphs and a Unicode table.
-bool ReadPsf(const std::string& path, ConsoleFont& font) {
+// Reads a PSF1 or PSF2 font with glyphs 8 pixels wide and rows high, and a Unicode table.
+bool ReadPsf(const std::string& path, unsigned rows, ConsoleFont& font) {
   std::vector<uint8_t> b;
   if (!ReadGzip(path, b) || b.size() < 4) return false;
   size_t glyphs, size, start, table;
@@ -71,11 +72,11 @@ bool ReadPsf(const std::string& path, ConsoleFont& font) {
   } else {
     return false;
   }
-  if (width != 8 || height != 8 || size != 8) return false;
+  if (width != 8 || height != rows || size != rows) return false;
   table = start + glyphs * size;
   if (table > b.size()) return false;
   for (size_t i = 0; i < glyphs; ++i) {
-    font.Glyphs.emplace_back(b.begin() + start + i * size, b.begin() + start + i * size + 8);
+    font.Glyphs.emplace_back(b.begin() + start + i * size, b.begin() + start + (i + 1) * size);
   }
   const uint8_t* p = b.data() + table;
   const uint8_t* end = b.data() + b.size();
@@ -187,38 +188,39 @@ void WriteStroked(std::ostream& out, const char* name, const Stroked& f) {
       << f.Top << ", " << f.Bottom << "};\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: fontgen OUT.h FONT.psf.gz[,...] TRIPLEX.jhf SMALL.jhf\n");
-    return 2;
-  }
-  std::vector<ConsoleFont> consoles;
-  std::stringstream list(argv[2]);
-  for (std::string path; std::getline(list, path, ',');) {
-    consoles.emplace_back();
-    if (!ReadPsf(path, consoles.back())) {
-      std::fprintf(stderr, "fontgen: %s is not an 8x8 console font with a Unicode table\n",
-                   path.c_str());
-      return 1;
+// Reads the comma-separated list of console fonts with glyphs rows high.
+bool ReadFonts(const char* list, unsigned rows, std::vector<ConsoleFont>& fonts) {
+  std::stringstream paths(list);
+  for (std::string path; std::getline(paths, path, ',');) {
+    fonts.emplace_back();
+    if (!ReadPsf(path, rows, fonts.back())) {
+      std::fprintf(stderr, "fontgen: %s is not an 8x%u console font with a Unicode table\n",
+                   path.c_str(), rows);
+      return false;
     }
   }
+  return true;
+}
+
+// The glyphs of codes 32-255, from the first font that has the code's character; writes
+// them as a table named name of rows bytes per code.
+bool WriteBitmap(std::ostream& out, const char* name, unsigned rows,
+                 const std::vector<ConsoleFont>& fonts) {
   iconv_t cd = iconv_open("UTF-32LE", "IBM437");
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     std::fprintf(stderr, "fontgen: no converter for code page 437\n");
-    return 1;
+    return false;
   }
-  uint8_t bitmap[256][8] = {};
+  std::vector<std::vector<uint8_t>> bitmap(256, std::vector<uint8_t>(rows));
   std::string blank;
   for (int code = 32; code < 256; ++code) {
     uint32_t c = 0;
     bool found = false;
     if (Cp437Char(cd, code, c)) {
-      for (const ConsoleFont& f : consoles) {
+      for (const ConsoleFont& f : fonts) {
         auto it = f.ByCode.find(c);
         if (it == f.ByCode.end()) continue;
-        std::memcpy(bitmap[code], f.Glyphs[it->second].data(), 8);
+        bitmap[code] = f.Glyphs[it->second];
         found = true;
         break;
       }
@@ -231,31 +233,56 @@ int main(int argc, char** argv) {
     }
   }
   iconv_close(cd);
-  if (!blank.empty())
-    std::printf("fontgen: codes without a console glyph, left blank:%s\n", blank.c_str());
+  if (!blank.empty()) {
+    std::printf("fontgen: codes without an 8x%u console glyph, left blank:%s\n", rows,
+                blank.c_str());
+  }
+  out << "constexpr uint8_t " << name << "[256][" << rows << "] = {";
+  for (int code = 0; code < 256; ++code) {
+    out << (rows > 8 || code % 2 == 0 ? "\n    " : " ") << "{";
+    for (unsigned r = 0; r < rows; ++r) out << (r ? ", " : "") << int(bitmap[code][r]);
+    out << "},";
+  }
+  out << "\n};\n";
+  return true;
+}
+
+// Writes text to path through a temporary name.
+bool WriteHeader(const std::string& path, const std::string& text) {
+  std::string tmp = path + ".tmp";
+  std::ofstream file(tmp);
+  file << "// Generated by fontgen from the installed font packages. Do not edit.\n"
+       << "#pragma once\n\n"
+       << text;
+  file.close();
+  if (!file || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::fprintf(stderr, "fontgen: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 7) {
+    std::fprintf(stderr,
+                 "usage: fontgen OUT.h FONT8.psf.gz[,...] TRIPLEX.jhf SMALL.jhf TEXT.h "
+                 "FONT16.psf.gz[,...]\n");
+    return 2;
+  }
+  std::vector<ConsoleFont> small8, text16;
+  if (!ReadFonts(argv[2], 8, small8) || !ReadFonts(argv[6], 16, text16)) return 1;
   Stroked triplex, small;
   if (!ReadJhf(argv[3], triplex) || !ReadJhf(argv[4], small)) {
     std::fprintf(stderr, "fontgen: cannot read the Hershey fonts\n");
     return 1;
   }
-  std::ostringstream out;
-  out << "// Generated by fontgen from the installed font packages. Do not edit.\n"
-      << "#pragma once\n\nconstexpr uint8_t BitmapFont[256][8] = {";
-  for (int code = 0; code < 256; ++code) {
-    out << (code % 2 ? " " : "\n    ") << "{";
-    for (int r = 0; r < 8; ++r) out << (r ? ", " : "") << int(bitmap[code][r]);
-    out << "},";
-  }
-  out << "\n};\n";
-  WriteStroked(out, "TriplexStrokes", triplex);
-  WriteStroked(out, "SmallStrokes", small);
-  std::string tmp = std::string(argv[1]) + ".tmp";
-  std::ofstream file(tmp);
-  file << out.str();
-  file.close();
-  if (!file || std::rename(tmp.c_str(), argv[1]) != 0) {
-    std::fprintf(stderr, "fontgen: cannot write %s\n", argv[1]);
+  std::ostringstream kit, text;
+  if (!WriteBitmap(kit, "BitmapFont", 8, small8) || !WriteBitmap(text, "TextFont", 16, text16)) {
     return 1;
   }
-  return 0;
+  WriteStroked(kit, "TriplexStrokes", triplex);
+  WriteStroked(kit, "SmallStrokes", small);
+  return WriteHeader(argv[1], kit.str()) && WriteHeader(argv[5], text.str()) ? 0 : 1;
 }

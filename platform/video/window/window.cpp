@@ -1,8 +1,11 @@
 // The SDL2 window back end, as a window or full screen. The screen is mapped by the
-// scaling rule into a texture of the picture area's own size, with black bars around it,
-// so the pixels shown are exactly those of a snapshot at that size. Keys are queued as PC
+// scaling rule into a texture of the picture area's own size, with black bars around it;
+// the rule's steps per column and row are worked out when the area's size changes, so a
+// frame only looks them up. Under the integer and fit rules the pixels shown are exactly
+// those of a snapshot at that size. Keys are queued as PC
 // codes; F11 and Alt+Enter switch full screen and are kept from the program; closing the
-// window types ESC and marks it closed for good.
+// window types ESC and marks it closed for good. A window can be handed from one Screen to
+// another (its state moved in Screen::Backend): the one it is on is what it shows.
 #include <SDL.h>
 
 #include <cstdio>
@@ -18,12 +21,16 @@ namespace {
 
 constexpr uint32_t PresentGapMs = 16;  // drawing progress is shown at most this often
 constexpr int QueueSize = 64;
+constexpr uint32_t WaitLookMs = 2;  // a wait looks at the window's events this often
 
 struct Window {
   SDL_Window* Handle = nullptr;
   SDL_Renderer* Renderer = nullptr;
   SDL_Texture* Texture = nullptr;
   int TextureW = 0, TextureH = 0;
+  std::vector<ScaleStep> Cols, Rows;  // the scaling rule's steps for the texture's size
+  std::vector<uint8_t> Line;          // two mapped screen rows
+  int StepsW = 0, StepsH = 0;         // the screen size the steps are for
   uint32_t LastPresent = 0;
   bool Presented = false;
   bool Closed = false;
@@ -116,24 +123,41 @@ void MarkClosed(Window& w) {
   if (!XGone(w.X)) SDL_HideWindow(w.Handle);
 }
 
+// The texture and the steps for a picture area of a.W x a.H; false when there is no texture.
+bool Prepare(const Screen& s, Window& w, const ViewArea& a) {
+  if (w.Texture == nullptr || w.TextureW != a.W || w.TextureH != a.H) {
+    if (w.Texture) SDL_DestroyTexture(w.Texture);
+    w.Texture =
+        SDL_CreateTexture(w.Renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, a.W, a.H);
+    w.TextureW = a.W;
+    w.TextureH = a.H;
+    w.StepsW = 0;
+  }
+  if (w.Texture == nullptr) return false;
+  if (w.StepsW != s.Width || w.StepsH != s.Height) {
+    w.Cols.resize(a.W);
+    w.Rows.resize(a.H);
+    w.Line.resize(static_cast<size_t>(a.W) * 6);
+    ScaleSteps(s.Scale, s.Width, a.W, w.Cols.data());
+    ScaleSteps(s.Scale, s.Height, a.H, w.Rows.data());
+    w.StepsW = s.Width;
+    w.StepsH = s.Height;
+  }
+  return true;
+}
+
 void Render(Screen& s, Window& w) {
   int ww = 0, wh = 0;
   if (SDL_GetRendererOutputSize(w.Renderer, &ww, &wh) != 0) return;
-  ViewArea a = ScaleArea(ww, wh, s.Adapter);
+  ViewArea a = ScaleArea(ww, wh, s.Adapter, s.Scale);
   SDL_SetRenderDrawColor(w.Renderer, 0, 0, 0, 255);
   SDL_RenderClear(w.Renderer);
   if (a.W > 0 && a.H > 0) {
-    if (w.Texture == nullptr || w.TextureW != a.W || w.TextureH != a.H) {
-      if (w.Texture) SDL_DestroyTexture(w.Texture);
-      w.Texture = SDL_CreateTexture(w.Renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                    a.W, a.H);
-      w.TextureW = a.W;
-      w.TextureH = a.H;
-    }
     void* pixels = nullptr;
     int pitch = 0;
-    if (w.Texture && SDL_LockTexture(w.Texture, nullptr, &pixels, &pitch) == 0) {
-      MapScreenRgb(s, a.W, a.H, static_cast<uint8_t*>(pixels), pitch);
+    if (Prepare(s, w, a) && SDL_LockTexture(w.Texture, nullptr, &pixels, &pitch) == 0) {
+      MapScreenSteps(s, w.Cols.data(), a.W, w.Rows.data(), a.H, static_cast<uint8_t*>(pixels),
+                     pitch, w.Line.data());
       SDL_UnlockTexture(w.Texture);
       SDL_Rect dst{a.X, a.Y, a.W, a.H};
       SDL_RenderCopy(w.Renderer, w.Texture, nullptr, &dst);
@@ -219,6 +243,7 @@ void CloseWindow(Screen& s) {
 }
 
 bool Open(Screen& s, bool fullScreen) {
+  if (s.Backend) return true;  // handed a window already open: graphics mode shows in it
   if (!StartVideo()) return false;
   Window* w = new Window;
   s.Backend = w;
@@ -277,7 +302,16 @@ bool WaitWindow(Screen& s, int milliseconds) {
   Window* w = State(s);
   if (w == nullptr) return false;
   if (w->Count > 0) return true;
-  return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
+  // Short sleeps between looks at the events, not SDL's own wait: that one wakes itself by
+  // sending an event to the window on a connection of its own, and once another client has
+  // destroyed the window the failed send ends the program when SDL closes that connection.
+  const uint32_t end = SDL_GetTicks() + static_cast<uint32_t>(milliseconds);
+  while (true) {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    if (SDL_TICKS_PASSED(SDL_GetTicks(), end)) return false;
+    SDL_Delay(WaitLookMs);
+  }
 }
 
 bool ClosedWindow(const Screen& s) {

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,7 +89,7 @@ class Scaling : public testing::TestWithParam<AreaCase> {};
 
 TEST_P(Scaling, PictureAreaOfTheWindow) {
   const AreaCase& c = GetParam();
-  ViewArea a = ScaleArea(c.Ww, c.Wh, c.Adapter);
+  ViewArea a = ScaleArea(c.Ww, c.Wh, c.Adapter, ScaleRule::Integer);
   EXPECT_EQ(a.X, c.Want.X);
   EXPECT_EQ(a.Y, c.Want.Y);
   EXPECT_EQ(a.W, c.Want.W);
@@ -121,6 +123,182 @@ TEST(Scaling, ColumnsMapByTheSameRule) {
   std::vector<uint8_t> rgb(1000 * 3);
   MapScreenRgb(g->screen, 1000, 1, rgb.data(), 1000 * 3);
   for (int x = 0; x < 1000; ++x) ASSERT_EQ(rgb[x * 3 + 1], x * 720 / 1000 == 719 ? 255 : 0) << x;
+}
+
+TEST(ScaleRules, FoundByName) {
+  ScaleRule r = ScaleRule::Fit;
+  EXPECT_TRUE(ParseScaleRule("integer", r));
+  EXPECT_EQ(r, ScaleRule::Integer);
+  EXPECT_TRUE(ParseScaleRule("fit", r));
+  EXPECT_EQ(r, ScaleRule::Fit);
+  EXPECT_TRUE(ParseScaleRule("sharp", r));
+  EXPECT_EQ(r, ScaleRule::Sharp);
+  EXPECT_FALSE(ParseScaleRule("Sharp", r));
+  EXPECT_FALSE(ParseScaleRule("", r));
+}
+
+// Each rule on the usual display sizes: the picture area, and every output pixel of a
+// screen of random colours rendered through the rule's steps.
+struct RuleCase {
+  const char* Name;
+  ::Adapter Adapter;
+  ScaleRule Rule;
+  int Ww, Wh;
+  ViewArea Want;
+};
+
+constexpr ScaleRule I = ScaleRule::Integer, F = ScaleRule::Fit, S = ScaleRule::Sharp;
+constexpr Adapter Vga = Adapter::Vga, Cga = Adapter::Cga, Ega = Adapter::Ega, Herc = Adapter::Herc;
+
+const RuleCase kRules[] = {
+    {"VgaInteger1024", Vga, I, 1024, 768, {192, 144, 640, 480}},
+    {"VgaInteger1366", Vga, I, 1366, 768, {363, 144, 640, 480}},
+    {"VgaInteger1920", Vga, I, 1920, 1080, {320, 60, 1280, 960}},
+    {"VgaFit1024", Vga, F, 1024, 768, {0, 0, 1024, 768}},
+    {"VgaFit1366", Vga, F, 1366, 768, {171, 0, 1024, 768}},
+    {"VgaFit1920", Vga, F, 1920, 1080, {240, 0, 1440, 1080}},
+    {"VgaSharp1024", Vga, S, 1024, 768, {0, 0, 1024, 768}},
+    {"VgaSharp1366", Vga, S, 1366, 768, {171, 0, 1024, 768}},
+    {"VgaSharp1920", Vga, S, 1920, 1080, {240, 0, 1440, 1080}},
+    {"CgaInteger1024", Cga, I, 1024, 768, {192, 144, 640, 480}},
+    {"CgaInteger1366", Cga, I, 1366, 768, {363, 144, 640, 480}},
+    {"CgaInteger1920", Cga, I, 1920, 1080, {320, 60, 1280, 960}},
+    {"CgaFit1024", Cga, F, 1024, 768, {0, 0, 1024, 768}},
+    {"CgaFit1366", Cga, F, 1366, 768, {171, 0, 1024, 768}},
+    {"CgaFit1920", Cga, F, 1920, 1080, {240, 0, 1440, 1080}},
+    {"CgaSharp1024", Cga, S, 1024, 768, {0, 0, 1024, 768}},
+    {"CgaSharp1366", Cga, S, 1366, 768, {171, 0, 1024, 768}},
+    {"CgaSharp1920", Cga, S, 1920, 1080, {240, 0, 1440, 1080}},
+    {"EgaInteger1024", Ega, I, 1024, 768, {192, 144, 640, 480}},
+    {"EgaInteger1366", Ega, I, 1366, 768, {363, 144, 640, 480}},
+    {"EgaInteger1920", Ega, I, 1920, 1080, {320, 60, 1280, 960}},
+    {"EgaFit1024", Ega, F, 1024, 768, {0, 0, 1024, 768}},
+    {"EgaFit1366", Ega, F, 1366, 768, {171, 0, 1024, 768}},
+    {"EgaFit1920", Ega, F, 1920, 1080, {240, 0, 1440, 1080}},
+    {"EgaSharp1024", Ega, S, 1024, 768, {0, 0, 1024, 768}},
+    {"EgaSharp1366", Ega, S, 1366, 768, {171, 0, 1024, 768}},
+    {"EgaSharp1920", Ega, S, 1920, 1080, {240, 0, 1440, 1080}},
+    {"HercInteger1024", Herc, I, 1024, 768, {152, 114, 720, 540}},
+    {"HercInteger1366", Herc, I, 1366, 768, {323, 114, 720, 540}},
+    {"HercInteger1920", Herc, I, 1920, 1080, {240, 0, 1440, 1080}},
+    {"HercFit1024", Herc, F, 1024, 768, {0, 0, 1024, 768}},
+    {"HercFit1366", Herc, F, 1366, 768, {171, 0, 1024, 768}},
+    {"HercFit1920", Herc, F, 1920, 1080, {240, 0, 1440, 1080}},
+    {"HercSharp1024", Herc, S, 1024, 768, {0, 0, 1024, 768}},
+    {"HercSharp1366", Herc, S, 1366, 768, {171, 0, 1024, 768}},
+    {"HercSharp1920", Herc, S, 1920, 1080, {240, 0, 1440, 1080}},
+};
+
+// The screen of a headless device with a random picture and sixteen distinct colours.
+std::unique_ptr<GraphState> RandomScreen(Adapter display) {
+  auto g = Headless(display);
+  std::mt19937 random(7);
+  for (int i = 0; i < g->screen.Width * g->screen.Height; ++i) {
+    g->screen.Pixels[i] = static_cast<uint8_t>(random() % 16);
+  }
+  for (int i = 0; i < 16; ++i) {
+    g->screen.Palette[i][0] = static_cast<uint8_t>(i * 17);
+    g->screen.Palette[i][1] = static_cast<uint8_t>(255 - i * 13);
+    g->screen.Palette[i][2] = static_cast<uint8_t>(i * 53 % 256);
+  }
+  return g;
+}
+
+// The share of output pixel x's footprint [x, x + 1) * src / dst on screen pixel p + 1,
+// where p is the pixel the footprint starts on.
+double ShareOnNext(int x, int src, int dst, int& p) {
+  double a = double(x) * src / dst, b = double(x + 1) * src / dst;
+  p = static_cast<int>(std::floor(a));
+  return b > p + 1 ? (b - (p + 1)) / (b - a) : 0.0;
+}
+
+class Rules : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(Rules, AreaAndMapping) {
+  const RuleCase& c = GetParam();
+  ViewArea a = ScaleArea(c.Ww, c.Wh, c.Adapter, c.Rule);
+  EXPECT_EQ(a.X, c.Want.X);
+  EXPECT_EQ(a.Y, c.Want.Y);
+  ASSERT_EQ(a.W, c.Want.W);
+  ASSERT_EQ(a.H, c.Want.H);
+
+  auto g = RandomScreen(c.Adapter);
+  const Screen& s = g->screen;
+  std::vector<ScaleStep> cols(a.W), rows(a.H);
+  ScaleSteps(c.Rule, s.Width, a.W, cols.data());
+  ScaleSteps(c.Rule, s.Height, a.H, rows.data());
+  std::vector<uint8_t> line(a.W * 6), got(a.W * a.H * 3);
+  MapScreenSteps(s, cols.data(), a.W, rows.data(), a.H, got.data(), a.W * 3, line.data());
+
+  if (c.Rule != ScaleRule::Sharp) {  // nearest pixel, as the snapshots are scaled
+    std::vector<uint8_t> want(got.size());
+    MapScreenRgb(s, a.W, a.H, want.data(), a.W * 3);
+    ASSERT_EQ(got, want);
+    return;
+  }
+  // Sharp: each output pixel the area average of the screen pixels under its footprint
+  // (within 2: weights in 256ths, rounded across, then down); exactly a pixel's colour
+  // where the footprint lies inside it on both axes.
+  int wrong = 0, mixed = 0;
+  for (int y = 0; y < a.H && wrong < 5; ++y) {
+    int py;
+    double sy = ShareOnNext(y, s.Height, a.H, py);
+    for (int x = 0; x < a.W && wrong < 5; ++x) {
+      int px;
+      double sx = ShareOnNext(x, s.Width, a.W, px);
+      auto colour = [&](int dx, int dy, int k) -> double {
+        if ((dx && sx == 0) || (dy && sy == 0)) return 0;
+        return s.Palette[s.Pixels[(py + dy) * s.Width + px + dx]][k];
+      };
+      for (int k = 0; k < 3; ++k) {
+        double want = (1 - sy) * ((1 - sx) * colour(0, 0, k) + sx * colour(1, 0, k)) +
+                      sy * ((1 - sx) * colour(0, 1, k) + sx * colour(1, 1, k));
+        int shown = got[(y * a.W + x) * 3 + k];
+        bool inside = sx == 0 && sy == 0;
+        if (inside ? shown != want : std::fabs(shown - want) > 2) {
+          ADD_FAILURE() << "(" << x << ", " << y << ") channel " << k << ": " << shown << ", want "
+                        << want;
+          ++wrong;
+        }
+      }
+      mixed += sx != 0 || sy != 0;
+    }
+  }
+  // At each of these sizes some footprints straddle an edge and some do not.
+  EXPECT_GT(mixed, 0);
+  EXPECT_LT(mixed, a.W * a.H);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, Rules, testing::ValuesIn(kRules), RowName);
+
+TEST(Rules, SharpMixesOnlyWhereAFootprintStraddlesAnEdge) {
+  // 640 columns over 1024: a screen pixel is 1.6 output pixels wide. Column 1 covers
+  // [0.625, 1.25): 0.25 of its 0.625 lies on pixel 1.
+  std::vector<ScaleStep> cols(1024);
+  ScaleSteps(ScaleRule::Sharp, 640, 1024, cols.data());
+  EXPECT_EQ(cols[0].Index, 0);
+  EXPECT_EQ(cols[0].Next, 0);
+  EXPECT_EQ(cols[1].Index, 0);
+  EXPECT_EQ(cols[1].Next, 102);  // 0.4 * 256
+  EXPECT_EQ(cols[2].Index, 1);
+  EXPECT_EQ(cols[2].Next, 0);
+  EXPECT_EQ(cols[1023].Index, 639);
+  EXPECT_EQ(cols[1023].Next, 0);
+  // 200 CGA rows over 768 (three times repeated: 600): row 3 covers [0.78, 1.04).
+  std::vector<ScaleStep> rows(768);
+  ScaleSteps(ScaleRule::Sharp, 200, 768, rows.data());
+  EXPECT_EQ(rows[2].Next, 0);
+  EXPECT_EQ(rows[3].Index, 0);
+  EXPECT_EQ(rows[3].Next, 41);  // 0.16 * 256
+  // A whole factor leaves nothing to mix; smaller than the screen is nearest pixel.
+  std::vector<ScaleStep> steps(1440);
+  ScaleSteps(ScaleRule::Sharp, 720, 1440, steps.data());
+  for (int x = 0; x < 1440; ++x) ASSERT_EQ(steps[x].Next, 0) << x;
+  ScaleSteps(ScaleRule::Sharp, 640, 500, steps.data());
+  for (int x = 0; x < 500; ++x) {
+    ASSERT_EQ(steps[x].Index, x * 640 / 500) << x;
+    ASSERT_EQ(steps[x].Next, 0) << x;
+  }
 }
 
 // A PNG file read back as RGB rows.
