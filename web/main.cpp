@@ -160,6 +160,7 @@ bool DrawForSave(ShowRun& run, const WebPicture& p) {
 }  // namespace
 
 void ServePage() {
+  if (PageStageChanged()) ShowViewAgain();
   if (!PageSaveWanted()) return;
   const WebRun& show = ShowOnPage();
   ShowRun& run = SaveRun();

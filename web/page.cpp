@@ -20,6 +20,17 @@ EM_JS(int, JsSaveWanted, (), { return Module.page.saveWanted() ? 1 : 0; });
 EM_JS(void, JsPresent, (const uint8_t* pixels, const uint8_t* palette, int mask, int w, int h), {
   Module.page.present(HEAPU8.subarray(pixels, pixels + w * h), HEAPU8.subarray(palette, palette + 768), mask, w, h);
 });
+EM_JS(int, JsStage, (int* size, char* rule, int ruleSize), {
+  const stage = Module.page.stage();
+  HEAP32[size >> 2] = stage.width;
+  HEAP32[(size >> 2) + 1] = stage.height;
+  stringToUTF8(stage.rule, rule, ruleSize);
+  return stage.rule === '1' ? 0 : 1;
+});
+EM_JS(int, JsStageChanged, (), { return Module.page.stageChanged() ? 1 : 0; });
+EM_JS(void, JsView, (const uint8_t* rgb, int w, int h), {
+  Module.page.view(HEAPU8.subarray(rgb, rgb + w * h * 3), w, h);
+});
 EM_JS(void, JsSaved, (const char* name, const uint8_t* pixels, const uint8_t* palette, int mask, int w, int h), {
   Module.page.saved(UTF8ToString(name), HEAPU8.subarray(pixels, pixels + w * h), HEAPU8.subarray(palette, palette + 768), mask, w, h);
 });
@@ -66,6 +77,22 @@ static_assert(sizeof(Screen::Palette) == 768, "the page reads 256 palette entrie
 
 void PagePresent(const Screen& s) {
   JsPresent(s.Pixels, &s.Palette[0][0], PaletteMask(s), s.Width, s.Height);
+}
+
+bool PageStage(int& width, int& height, char* rule, size_t size) {
+  int stage[2] = {};
+  const bool scaled = JsStage(stage, rule, static_cast<int>(size)) != 0;
+  width = stage[0];
+  height = stage[1];
+  return scaled;
+}
+
+bool PageStageChanged() {
+  return JsStageChanged() != 0;
+}
+
+void PageView(const uint8_t* rgb, int width, int height) {
+  JsView(rgb, width, height);
 }
 
 void PageSaved(const char* name, const Screen& s) {

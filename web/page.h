@@ -24,6 +24,11 @@ bool PageSaveWanted();                          // every picture of the list wan
 
 // The screen on the canvas, through its palette.
 void PagePresent(const Screen& s);
+// The stage the page shows the screen on, in device pixels, and the scaling rule it asks
+// for by name; false when it shows the screen's own pixels, 1:1.
+bool PageStage(int& width, int& height, char* rule, size_t size);
+bool PageStageChanged();  // the stage or its rule changed since the last view; clears it
+void PageView(const uint8_t* rgb, int width, int height);  // the screen scaled for the stage
 // A picture's PNG for the archive of all pictures; and the end of that archive.
 void PageSaved(const char* name, const Screen& s);
 void PageSavesDone();

@@ -16,6 +16,7 @@ bool OpenPage(Screen&) {
 // Every present is shown: the show presents only when a screen is complete.
 void PresentPage(Screen& s, bool) {
   PagePresent(s);
+  ShowView(s);
 }
 
 bool PageKey(Screen&, uint8_t& code) {

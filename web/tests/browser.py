@@ -187,15 +187,15 @@ class Page:
         if screens_after is not None:
             self.wait_screen(screens_after)
 
-    def canvas(self):
+    def canvas(self, element="screen"):
         w, h, b64 = self.js("""
-            const c = document.getElementById('screen');
+            const c = document.getElementById(arguments[0]);
             const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
             const rgb = new Uint8Array(c.width * c.height * 3);
             for (let i = 0, j = 0; i < d.length; i += 4) { rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2]; }
             let s = '';
             for (let i = 0; i < rgb.length; i += 32768) s += String.fromCharCode.apply(null, rgb.subarray(i, i + 32768));
-            return [c.width, c.height, btoa(s)];""")
+            return [c.width, c.height, btoa(s)];""", element)
         return w, h, base64.b64decode(b64)
 
     def title(self):
@@ -362,7 +362,9 @@ def main():
     r.check("files dropped onto the page are shown in byte order", dropped)
 
     def scaling():
-        # The area each rule gives on this stage, as the window's rules give it.
+        # The area each rule gives on this stage, as the window's rules give it, and the view's
+        # pixels: fit takes the nearest screen pixel, sharp gives an output pixel whose
+        # footprint lies inside one screen pixel exactly that pixel's colour.
         W, H = page.js("const s = document.getElementById('stage'); return [s.clientWidth, s.clientHeight]")
         fit = (min(W, H * 4 // 3), min(W, H * 4 // 3) * 3 // 4)
         for adapter, rule, screen, base in [("cga", "1", (640, 200), (640, 480)),
@@ -374,12 +376,34 @@ def main():
             page.wait_screen(1)
             k = min(W // base[0], H // base[1])
             want = screen if rule == "1" else (k * base[0], k * base[1]) if rule == "integer" and k else fit
-            shown = "view" if rule == "sharp" else "screen"
+            shown = "screen" if rule == "1" else "view"
+            page.wait(lambda: page.js("return document.getElementById('view').width") == want[0] or shown == "screen",
+                      "the view")
             got = page.js("""const r = document.getElementById(arguments[0]).getBoundingClientRect();
                              const s = document.getElementById('stage').getBoundingClientRect();
                              return [r.width, r.height, r.left - s.left, r.top - s.top]""", shown)
             centred = ((W - want[0]) / 2, (H - want[1]) / 2)
             assert got == [want[0], want[1], *centred], (adapter, rule, got, want, centred)
+            if shown == "screen":
+                continue
+            sw, sh, src = page.canvas()
+            vw, vh, out = page.canvas("view")
+            assert (sw, sh, vw, vh) == (*screen, *want), (sw, sh, vw, vh)
+
+            def exact(x, size, src_size):  # the screen pixel under output pixel x, if it is alone
+                p = x * src_size // size
+                return p if rule == "fit" or (x + 1) * src_size <= (p + 1) * size else None
+            cols = [exact(x, vw, sw) for x in range(vw)]
+            rows = [exact(y, vh, sh) for y in range(vh)]
+            bad = 0
+            for y in range(vh):
+                if rows[y] is None:
+                    continue
+                for x in range(vw):
+                    if cols[x] is not None:
+                        o, i = (y * vw + x) * 3, (rows[y] * sw + cols[x]) * 3
+                        bad += out[o:o + 3] != src[i:i + 3]
+            assert bad == 0, "%s: %d view pixels are not their screen pixel" % (rule, bad)
     r.check("scale=1, integer, fit and sharp fill the stage by the window's rules", scaling)
 
     def big_bitmap():
