@@ -3,6 +3,7 @@
 // the stage's size shows. The screen's own pixels go to the page's canvas apart. A copy of
 // the screen last presented is kept, so a new stage shows it again even after the show has
 // moved on (a key clears the screen before the next picture is presented).
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -50,7 +51,8 @@ void ShowView(const Screen& s) {
   Screen& kept = View().Shown;
   const size_t bytes = static_cast<size_t>(s.Width) * s.Height;
   if (kept.Capacity < bytes) {
-    kept.Storage = std::make_unique<uint8_t[]>(bytes);
+    kept.Storage.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+    if (!kept.Storage) std::abort();  // no memory for the shown screen
     kept.Pixels = kept.Storage.get();
     kept.Capacity = bytes;
   }

@@ -406,7 +406,7 @@ int Thumbnail(const Command& c) {
   options.Complete = true;
   options.Trim = true;
   options.Width = options.Height = ThumbnailSide(bytes.data(), bytes.size(), c.Thumbnail);
-  Converter converter;
+  Converter& converter = *new Converter;  // never freed: the process ends after it
   StartConverter(converter, options);
   const bool ok = input == Stream ? DrawBytes(converter, bytes.data(), bytes.size(), reason) &&
                                         WritePicture(converter, output, reason)

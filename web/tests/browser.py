@@ -35,29 +35,35 @@ WPG_HEADER = bytes([0xFF, 0x57, 0x50, 0x43, 0x10, 0, 0, 0, 1, 0x16, 1, 0, 0, 0, 
 # ---- Pictures and PNGs. ----
 
 def png_rgb(data):
-    """(width, height, RGB bytes) of an 8-bit RGB or RGBA PNG, without interlacing."""
+    """(width, height, RGB bytes) of a PNG without interlacing: 8-bit RGB or RGBA, or a
+    palette PNG at 1, 2, 4 or 8 bits a pixel (what wpg2png writes)."""
     assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat, width = 8, b"", None
+    pos, idat, width, palette = 8, b"", None, b""
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
         pos += 12 + length
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0, (depth, colour, interlace)
-            channels = 3 if colour == 2 else 4
+            assert interlace == 0 and ((depth == 8 and colour in (2, 6)) or
+                                       (colour == 3 and depth in (1, 2, 4, 8))), (depth, colour)
+            channels = {2: 3, 6: 4, 3: 1}[colour]
+        elif kind == b"PLTE":
+            palette = body
         elif kind == b"IDAT":
             idat += body
     raw = zlib.decompress(idat)
-    stride = width * channels
+    bits = depth * channels
+    stride = (width * bits + 7) // 8
+    step = max(1, bits // 8)  # the bytes that filters look back by
     out, prev = bytearray(), bytearray(stride)
     for y in range(height):
         f = raw[y * (stride + 1)]
         row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
-            a = row[i - channels] if i >= channels else 0
+            a = row[i - step] if i >= step else 0
             b = prev[i]
-            c = prev[i - channels] if i >= channels else 0
+            c = prev[i - step] if i >= step else 0
             if f == 1:
                 row[i] = (row[i] + a) & 255
             elif f == 2:
@@ -68,7 +74,13 @@ def png_rgb(data):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        out += row if channels == 3 else bytes(v for i, v in enumerate(row) if i % 4 != 3)
+        if colour == 3:
+            per, mask = 8 // depth, (1 << depth) - 1
+            for x in range(width):
+                index = (row[x // per] >> ((per - 1 - x % per) * depth)) & mask
+                out += palette[3 * index:3 * index + 3]
+        else:
+            out += row if channels == 3 else bytes(v for i, v in enumerate(row) if i % 4 != 3)
         prev = row
     return width, height, bytes(out)
 
