@@ -5,6 +5,7 @@
 // piece far off the screen costs nothing.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/graph/paths.h"
 
@@ -13,6 +14,11 @@ namespace {
 // A pen with an even width cannot centre on a pixel: its disc is moved this far towards
 // the lower right, so a width of 2 on a row covers that row and the next (never three).
 constexpr double PenBias = 1.0 / 1024;
+
+// The same point bit for bit, so that a piece to it is drawn exactly as the last one.
+bool Same(const PathPoint& a, const PathPoint& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 bool Finite(const PathPoint& p) {
   return std::isfinite(p.X) && std::isfinite(p.Y);
@@ -214,7 +220,12 @@ void StrokePath(GraphState& g, const PathPoint* points, uint32_t count, bool clo
     Segment(s, points[0], points[0], pen, phase);
     return;
   }
-  for (uint32_t i = 1; i < count; ++i)
+  for (uint32_t i = 1; i < count; ++i) {
+    // A point repeated a third time makes the piece just drawn again, at the same phase
+    // (a piece of no length adds none): the same pixels, so it is not drawn twice. Runs of
+    // one point, as a record's missing data gives, would otherwise cost a whole pen each.
+    if (i >= 2 && Same(points[i], points[i - 1]) && Same(points[i - 1], points[i - 2])) continue;
     if (!Segment(s, points[i - 1], points[i], pen, phase)) return;
+  }
   if (closed) Segment(s, points[count - 1], points[0], pen, phase);
 }
