@@ -5,6 +5,7 @@
 #   cga.png, ega.png, herc.png   the same picture on the other adapters, at monitor proportions
 #   samples.png       every sample picture, rendered with wpg2png
 #   dia.png           the pictures of samples/dia, classic beside complete rendering
+#   web.png           the page in headless Chromium, as the browser test leaves it
 # Usage: docs/make.sh [BUILD_DIR]   (default: build; glimro and wpg2png must be built)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -90,4 +91,7 @@ pairs=()
 for s in "${dia[@]}"; do pairs+=("$WORK/classic/${s%.WPG}.png" "$WORK/complete/${s%.WPG}.png"); done
 montage "${pairs[@]}" -tile 2x -geometry 400x300+4+4 -background '#333333' -depth 8 -strip "$DOCS/dia.png"
 
-echo "docs: window.png console.png cga.png ega.png herc.png samples.png dia.png remade in $DOCS"
+"$ROOT/scripts/test.d/web" "$BUILD" >/dev/null || { echo "docs: the browser test failed" >&2; exit 1; }
+convert "$ROOT/build-web-work/web.png" -strip "$DOCS/web.png"
+
+echo "docs: window.png console.png cga.png ega.png herc.png samples.png dia.png web.png remade in $DOCS"

@@ -16,18 +16,41 @@
 
 constexpr const char* MarkFileName = "MARKED$$.$$$";
 
-// Lives for the run. Large (the kit's screen and the handlers' storage): static or heap.
-// The run is the drawing session (reader, frame, palette, handler store) and the show's own
-// state around it.
-struct Run : Session {
+struct ShowRun;
+
+// Where the viewing loop's files come from and where its marks and waits go: the DOS
+// selection with MARKED$$.$$$ and the snapshots for the program, a list in memory for the
+// browser page. The loop itself knows neither.
+struct ShowFiles {
+  bool (*More)(const ShowRun& run);  // a file is current
+  // Opens the current file: true with it open, its name as the messages and marks give it,
+  // and its path as the caption gives it; false passes the file over.
+  bool (*Open)(ShowRun& run, ByteFile& file, std::string& name, std::string& path);
+  void (*Next)(ShowRun& run);                           // the next file becomes current
+  void (*Mark)(ShowRun& run, const std::string& name);  // M at the end of a file's turn
+  void (*Shown)(ShowRun& run);  // the screen was presented for a wait, before its keys
+};
+
+// What the viewing loop needs of a run: the drawing session (reader, frame, palette,
+// handler store) and the show's own state around it. Lives for the run; large (the kit's
+// screen and the handlers' storage): static or heap.
+struct ShowRun : Session {
   Options options;  // filled once at start-up, then passed const
+  GraphState graph;
+  RenderMode Render = RenderMode::Classic;  // GLIMRO_RENDER
+  uint8_t LastKey = 0;
+  const ShowFiles* Files = nullptr;
+};
+
+// The program's run: the show over the DOS selection, and the rest of start-up and the end.
+struct Run : ShowRun {
+  Run();  // the show's files are the selection's
+
   std::string DefaultDir;
   std::string FileSpec;
   Search search;
 
-  GraphState graph;
   bool GraphicsActive = false;
-  RenderMode Render = RenderMode::Classic;  // GLIMRO_RENDER
 
   // The console in the window (GLIMRO_CONSOLE): the window opens at start-up on
   // ConsoleView, is handed to the kit's screen while graphics mode is on and back after.
@@ -35,7 +58,6 @@ struct Run : Session {
   TextScreen Console;
   Screen ConsoleView;
 
-  uint8_t LastKey = 0;
   bool AnyMarked = false;
   TextFile MarkFile;  // created at the first mark, left open for the marked list
 
@@ -67,12 +89,12 @@ void ExitHook();
 // Ends the program when there is none.
 void ObtainBuffer(Reader& reader);
 
-// The viewing loop over every file the search and the walk yield, until none is left or
-// LastKey is ESC. Expects graphics mode on and the first file found.
-void RunShow(Run& run);
-// Presents the screen, writes the snapshot, types the script's next key, then waits until
-// a key is waiting or more than AdvanceSeconds seconds have passed.
-void TimedWait(Run& run);
+// The viewing loop over every file run.Files yields, until none is left or LastKey is ESC.
+// Expects graphics mode on and the first file current.
+void RunShow(ShowRun& run);
+// Presents the screen, tells run.Files (the snapshot), types the script's next key, then
+// waits until a key is waiting or more than AdvanceSeconds seconds have passed.
+void TimedWait(ShowRun& run);
 // Writes the next snapshot (0001.png, ...) into the Snapshots folder, when there is one;
 // a failed write is the disk write error.
 void WriteShowSnapshot(Run& run);

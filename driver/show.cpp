@@ -1,18 +1,13 @@
-// The viewing loop: each found file opened, its header checked, drawn once or more,
-// marked or not, closed; then the next file, walking into subdirectories with /S. Also the
-// timed wait and the key flush that the loop and the marked list use.
+// The viewing loop: each file of the run's list opened, its header checked, drawn once or
+// more, marked or not, closed; then the next file. Also the timed wait and the key flush
+// that the loop and the marked list use. Where the files come from is not its business.
 #include "driver/run.h"
-#include "platform/dos/codes.h"
-#include "platform/dos/exit.h"
 #include "platform/dos/files.h"
 #include "platform/dos/keyboard.h"
-#include "platform/dos/search.h"
-#include "platform/video/png.h"
 
 namespace {
 
 constexpr int32_t SecondsPerDay = 86400;
-constexpr int DiskWriteError = 101;
 // A wait this long can never end by time: elapsed never passes 86399.
 constexpr int32_t EndlessWait = SecondsPerDay - 1;
 
@@ -29,12 +24,12 @@ void DrawText(GraphState& g, const std::string& text) {
 }
 
 // After a wait: the key that ended it becomes LastKey, and the keys typed ahead are lost.
-void TakeKey(Run& run) {
+void TakeKey(ShowRun& run) {
   if (KeyWaiting()) run.LastKey = GetKey();
   FlushKeys();
 }
 
-void DrawingPass(Run& run, const std::string& fileName, const PassOptions& options) {
+void DrawingPass(ShowRun& run, const std::string& fileName, const PassOptions& options) {
   GraphState& g = run.graph;
   DisableBlink();
   run.LastKey = 0;
@@ -51,30 +46,15 @@ void DrawingPass(Run& run, const std::string& fileName, const PassOptions& optio
   }
 }
 
-// Next file: the search goes on in this directory, then with /S in the next directories
-// of the walk until one holds a match or the walk is finished.
-void NextFile(Run& run) {
-  Search& s = run.search;
-  s.SearchCode = SearchNext(s.State, s.Found);
-  if (s.SearchCode != DosNoMoreEntries || !run.options.RecurseSubdirs) return;
-  for (;;) {
-    WalkNext(s);
-    if (s.SearchCode != DosOk) return;
-    SearchCurrentDir(s);
-    if (s.SearchCode == DosOk) return;
-  }
-}
-
 // One file's turn: steps from the key typed between files to the close.
-void ShowFile(Run& run) {
+void ShowFile(ShowRun& run) {
   GraphState& g = run.graph;
   const Options& o = run.options;
   if (KeyWaiting()) run.LastKey = GetKey();
-  const std::string fileName = run.search.Found.Name;
-  const std::string path = run.search.CurrentDir + "\\" + fileName;
 
   ByteFile file;
-  if (!OpenByteFile(path, file)) return;
+  std::string fileName, path;
+  if (!run.Files->Open(run, file, fileName, path)) return;
   SetGraphTitle(g, path.c_str());
   const bool notWpg = !StartFile(run, file);
 
@@ -98,7 +78,7 @@ void ShowFile(Run& run) {
     do {
       DrawingPass(run, fileName, options);
     } while (IsRedraw(run.LastKey));
-    if (Upper(run.LastKey) == 'M') AppendMark(run, fileName);
+    if (Upper(run.LastKey) == 'M') run.Files->Mark(run, fileName);
   }
 
   EndFile(run);
@@ -113,18 +93,10 @@ void FlushKeys() {
   while (KeyWaiting()) GetKey();
 }
 
-void WriteShowSnapshot(Run& run) {
-  if (run.Snapshots.empty()) return;
-  char name[32];
-  SnapshotName(++run.SnapshotCount, name, sizeof name);
-  const std::string path = run.Snapshots + "/" + name;
-  if (!WriteSnapshot(run.graph.screen, path.c_str())) IoError(DiskWriteError);
-}
-
-void TimedWait(Run& run) {
+void TimedWait(ShowRun& run) {
   // The window and the snapshot show the same screen; the script's key comes after both.
   PresentScreen(run.graph, true);
-  WriteShowSnapshot(run);
+  if (run.Files && run.Files->Shown) run.Files->Shown(run);
   TypeScriptedKey();
   const int32_t limit = run.options.AdvanceSeconds;
   const int32_t start = SecondsOfDay();
@@ -139,9 +111,9 @@ void TimedWait(Run& run) {
   }
 }
 
-void RunShow(Run& run) {
-  while (run.search.SearchCode == DosOk && run.LastKey != EscKey) {
+void RunShow(ShowRun& run) {
+  while (run.Files->More(run) && run.LastKey != EscKey) {
     ShowFile(run);
-    NextFile(run);
+    run.Files->Next(run);
   }
 }

@@ -36,7 +36,12 @@ void WriteBanner() {
 std::string TakeFileSpec(int argc, char** argv, const std::string& defaultDir) {
   std::string spec;
   if (argc > 1) {
-    spec = Cut(argv[1], MaxPath);
+    spec = argv[1];
+    // A host path, as a file manager hands it, is often longer than DOS paths go: its DOS
+    // form is taken before the cut, when a mapped drive holds it.
+    std::string dos;
+    if (DosFormOfHostPath(spec, dos)) spec = dos;
+    spec = Cut(spec, MaxPath);
     Pause(PauseAfterSpec);
   } else {
     ConsoleWrite("Enter file name (wildcards ok, enter for " + defaultDir + "*.wpg): ");

@@ -232,6 +232,39 @@ std::string ExpandPath(const std::string& path) {
   return out;
 }
 
+bool DosFormOfHostPath(const std::string& host, std::string& dos) {
+  if (host.empty() || host[0] != '/') return false;
+  std::vector<std::string> parts;
+  SplitInto(host, parts);
+  std::string path;
+  for (const std::string& part : parts) path += "/" + part;
+  if (path.empty()) path = "/";
+  // The drive with the longest host folder holding the path; its components are then
+  // walked from that folder as listed, so the names are the ones the show uses.
+  const DriveState* drive = nullptr;
+  for (const DriveState& d : Dos().Drives) {
+    if (InsideFolder(d.Host, path) && (!drive || d.Host.size() > drive->Host.size())) drive = &d;
+  }
+  if (!drive) return false;
+  std::vector<std::string> below;
+  SplitInto(path.substr(drive->Host == "/" ? 0 : drive->Host.size()), below);
+  std::string folder = drive->Host;
+  std::string out = std::string(1, drive->Letter) + ":";
+  ListingRef listing;
+  for (size_t i = 0; i < below.size(); ++i) {
+    if (ListDirectory(drive->Host, folder, listing) != DosOk) return false;
+    const DirEntry* found = nullptr;
+    for (const DirEntry& e : listing->Entries) {
+      if (e.Host == below[i]) found = &e;
+    }
+    if (!found || (i + 1 < below.size() && !(found->Attr & AttrDirectory))) return false;
+    out += "\\" + found->Short;
+    folder = found->Path;
+  }
+  dos = below.empty() ? out + "\\" : out;
+  return true;
+}
+
 SplitParts SplitPath(const std::string& path) {
   SplitParts s;
   size_t cut = path.find_last_of("\\/:");

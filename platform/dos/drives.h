@@ -26,6 +26,11 @@ struct SplitParts {
   std::string Ext;   // the rest, at most 4, point included
 };
 SplitParts SplitPath(const std::string& path);
+// The DOS form of an absolute host path lying under a mapped drive ("C:\PICS\CAT~1.WPG"):
+// the drive whose host folder is the longest to hold it, then the 8.3 name of every
+// component as the drive lists it. False when no drive holds it or a component is not
+// listed there (missing, a FIFO, a link leaving the drive). Nothing is cut.
+bool DosFormOfHostPath(const std::string& host, std::string& dos);
 // The host path for a DOS path, or the DOS code why there is none. Never leaves the drives.
 int HostPath(const std::string& dosPath, std::string& host);
 // What a host path leads to, as the host tells one folder from another.

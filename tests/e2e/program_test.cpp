@@ -286,6 +286,29 @@ TEST(Program, SingleParameterIsTheFileSpec) {
   EXPECT_EQ(Snapshots(tree, "snap", 640, 480), 2);
 }
 
+// A host path as a file manager hands it, longer than DOS paths go: parameter 1 is taken in
+// its DOS form, so the picture is shown and marked under its 8.3 names.
+TEST(Program, HostPathUnderADriveIsTakenInDosForm) {
+  TempTree tree;
+  const std::string rel =
+      "Clip Art Collection/Animals and pets/Drawn in nineteen ninety/cat on a mat.wpg";
+  tree.File(rel, Picture());
+  const std::string host = tree.Host(rel);
+  ASSERT_GT(host.size(), MaxPath);
+  const Outcome o = RunGlimro(tree, {{host}, {{"GLIMRO_KEYS", "M,n"}}});
+  EXPECT_EQ(o.Out,
+            std::string(kBanner) + Listed({"C:\\CLIPAR~1\\ANIMAL~1\\DRAWNI~1\\CATONA~1.WPG"}));
+  EXPECT_EQ(o.Code, 0) << o.Err;
+
+  // A DOS form still longer than DOS paths go: its folder is too deep to be reached.
+  std::string deep;
+  for (int i = 0; i < 8; ++i) deep += "folder number " + std::to_string(i) + "/";
+  tree.File(deep + "cat.wpg", Picture());
+  const Outcome far = RunGlimro(tree, {{tree.Host(deep + "cat.wpg")}, {{"GLIMRO_KEYS", "M,n"}}});
+  EXPECT_EQ(far.Out, std::string(kBanner) + "File/Path not found.\n");
+  EXPECT_EQ(far.Code, 2);
+}
+
 // As an unprivileged user: a file that cannot be read is passed over without a message,
 // and a read-only file is shown (it is opened for reading only).
 TEST(Program, UnreadableSkippedReadOnlyShown) {

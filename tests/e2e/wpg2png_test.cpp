@@ -410,6 +410,42 @@ const UsageCase kUsageCases[] = {
      {"A.WPG", "--complete", "--size"},
      "wpg2png: --size takes WxH, each from 64 to 8192",
      true},
+    {"ThumbnailOneOperand",
+     {"--thumbnail", "128", "A.WPG"},
+     "wpg2png: --thumbnail takes exactly two operands, IN and OUT",
+     true},
+    {"ThumbnailThreeOperands",
+     {"--thumbnail", "128", "A.WPG", "A.png", "B.png"},
+     "wpg2png: --thumbnail takes exactly two operands, IN and OUT",
+     true},
+    {"ThumbnailWithOutputFolder",
+     {"--thumbnail", "128", "-o", "out", "A.WPG", "A.png"},
+     "wpg2png: --thumbnail cannot be used with -o, -r, --size, --caption, --aspect or --trim",
+     true},
+    {"ThumbnailWithSize",
+     {"--complete", "--size", "800x600", "--thumbnail", "128", "A.WPG", "A.png"},
+     "wpg2png: --thumbnail cannot be used with -o, -r, --size, --caption, --aspect or --trim",
+     true},
+    {"ThumbnailWithCaption",
+     {"--caption", "X", "--thumbnail", "128", "A.WPG", "A.png"},
+     "wpg2png: --thumbnail cannot be used with -o, -r, --size, --caption, --aspect or --trim",
+     true},
+    {"ThumbnailTooSmall",
+     {"--thumbnail", "47", "A.WPG", "A.png"},
+     "wpg2png: --thumbnail takes a size from 48 to 4096",
+     true},
+    {"ThumbnailTooLarge",
+     {"--thumbnail=4097", "A.WPG", "A.png"},
+     "wpg2png: --thumbnail takes a size from 48 to 4096",
+     true},
+    {"ThumbnailMalformed",
+     {"--thumbnail", "128px", "A.WPG", "A.png"},
+     "wpg2png: --thumbnail takes a size from 48 to 4096",
+     true},
+    {"ThumbnailMissing",
+     {"A.WPG", "A.png", "--thumbnail"},
+     "wpg2png: --thumbnail takes a size from 48 to 4096",
+     true},
 };
 INSTANTIATE_TEST_SUITE_P(Wpg2png, UsageErrors, testing::ValuesIn(kUsageCases), RowName);
 
@@ -858,6 +894,105 @@ TEST(Wpg2png, TrimWritesThePicturesArea) {
     ASSERT_EQ(part.H, uint32_t(want.Bottom - want.Top + 1)) << what;
     EXPECT_TRUE(SameAsPart(whole, want.Left, want.Top, part)) << what;
   }
+}
+
+// ---- Thumbnails: --thumbnail SIZE IN OUT. ----
+
+// The types of a PNG file's chunks, in order.
+std::vector<std::string> ChunkTypes(const std::string& bytes) {
+  std::vector<std::string> types;
+  for (size_t at = 8; at + 8 <= bytes.size();) {
+    uint32_t length = 0;
+    for (size_t i = 0; i < 4; ++i) length = length << 8 | static_cast<uint8_t>(bytes[at + i]);
+    types.push_back(bytes.substr(at + 4, 4));
+    at += 12 + size_t{length};
+  }
+  return types;
+}
+
+// SIZE pixels on the longer side and the picture's proportions on the other, whatever the
+// picture's shape and the files' names; no text chunks (the caller adds Thumb::URI and
+// the others).
+TEST(Wpg2png, ThumbnailHasItsSizeOnTheLongerSide) {
+  TempTree tree;
+  tree.File("shapes.png", SampleBytes("SHAPES.WPG"));  // 4:3, named like a PNG
+  tree.File("BITMAPS.WPG", SampleBytes("BITMAPS.WPG"));
+  tree.File("WIDE.WPG", WpgWriter(9600, 2400).End().Data());
+  tree.File("TALL.WPG", WpgWriter(1000, 7200).End().Data());
+  tree.File("SQUARE.WPG", WpgWriter(5000, 5000).End().Data());
+  tree.File("THIN.WPG", WpgWriter(60000, 3).End().Data());
+  const struct {
+    const char* File;
+    double Ratio;  // shorter side over longer side
+  } pictures[] = {{"shapes.png", 0.75},        {"BITMAPS.WPG", 0.75}, {"WIDE.WPG", 0.25},
+                  {"TALL.WPG", 1000.0 / 7200}, {"SQUARE.WPG", 1},     {"THIN.WPG", 0}};
+  for (const auto& p : pictures) {
+    for (const int size : {48, 128, 256, 1000}) {
+      const std::string what = std::string(p.File) + " at " + std::to_string(size);
+      const ToolOutcome o = RunTool(tree, {"--thumbnail", std::to_string(size), p.File, "out"});
+      ASSERT_EQ(o.Code, 0) << what << ": " << o.Err;
+      EXPECT_EQ(o.Err, "") << what;
+      const std::string bytes = tree.Read("out");
+      const auto [w, h] = PngSize(bytes);
+      EXPECT_EQ(std::max(w, h), uint32_t(size)) << what;
+      // The shorter side: the picture area's, and the pixel around it on each side.
+      EXPECT_NEAR(std::min(w, h), (size - 3) * p.Ratio + 3, 1.0) << what;
+      EXPECT_EQ(std::string(p.File) == "TALL.WPG", h > w) << what;
+      for (const std::string& type : ChunkTypes(bytes)) {
+        EXPECT_TRUE(type == "IHDR" || type == "PLTE" || type == "IDAT" || type == "IEND")
+            << what << ": a " << type << " chunk";
+      }
+    }
+  }
+}
+
+// The thumbnail is the complete rendering trimmed, on the square screen ThumbnailSide
+// chooses: the same file as --complete --size SxS --trim writes.
+TEST(Wpg2png, ThumbnailIsTheTrimmedCompleteRendering) {
+  TempTree tree;
+  for (const char* name : {"SHAPES.WPG", "TEXT.WPG", "BITMAPS.WPG", "ALLTYPES.WPG"}) {
+    const Bytes picture = SampleBytes(name);
+    tree.File(name, picture);
+    const int side = ThumbnailSide(picture.data(), picture.size(), 200);
+    const std::string screen = std::to_string(side) + "x" + std::to_string(side);
+    ASSERT_EQ(RunTool(tree, {"--complete", "--size", screen, "--trim", name, "ref.png"}).Code, 0);
+    ASSERT_EQ(RunTool(tree, {"--thumbnail", "200", name, "thumb"}).Code, 0) << name;
+    EXPECT_EQ(PngSize(tree.Read("ref.png")).first, 200u) << name;
+    EXPECT_TRUE(tree.Read("thumb") == tree.Read("ref.png")) << name;
+  }
+}
+
+TEST(Wpg2png, ThumbnailScreenSide) {
+  const Bytes square = WpgWriter(5000, 5000).End().Data();
+  // The 10-pixel margins, the pixel around the picture area and the screen's last column.
+  EXPECT_EQ(ThumbnailSide(square.data(), square.size(), 128), 128 + 18);
+  // Nothing to fit: no Start record, a cut header, a picture of no size.
+  const Bytes none = WpgWriter(0, 0).End().Data();
+  EXPECT_EQ(ThumbnailSide(none.data(), none.size(), 128), MinSvgaSide);
+  EXPECT_EQ(ThumbnailSide(square.data(), 20, 128), MinSvgaSide);
+  Bytes notStart = square;
+  notStart[FirstRecord] = 0x10;
+  EXPECT_EQ(ThumbnailSide(notStart.data(), notStart.size(), 128), MinSvgaSide);
+  // The largest size still fits the largest screen.
+  EXPECT_LE(ThumbnailSide(square.data(), square.size(), MaxThumbnail), MaxSvgaSide);
+}
+
+TEST(Wpg2png, ThumbnailFromStandardInputAndFailures) {
+  TempTree tree;
+  const Bytes shapes = SampleBytes("SHAPES.WPG");
+  const std::string in(shapes.begin(), shapes.end());
+  ToolOutcome o = RunTool(tree, {"--thumbnail", "128", "-", "-"}, {.Stdin = &in});
+  EXPECT_EQ(o.Code, 0) << o.Err;
+  EXPECT_EQ(PngSize(o.Out), std::make_pair(128u, 97u));
+
+  tree.File("NOTES.WPG", {'h', 'i'});
+  o = RunTool(tree, {"--thumbnail", "128", "NOTES.WPG", "out.png"});
+  EXPECT_EQ(o.Code, 1);
+  EXPECT_EQ(o.Err, "wpg2png: NOTES.WPG: not a WPG file\n");
+  o = RunTool(tree, {"--thumbnail", "128", "MISSING.WPG", "out.png"});
+  EXPECT_EQ(o.Code, 1);
+  EXPECT_EQ(o.Err, "wpg2png: MISSING.WPG: No such file or directory\n");
+  EXPECT_FALSE(tree.Exists("out.png"));
 }
 
 // --aspect maps the screen onto 4:3 by the window's rule: each output pixel is the screen

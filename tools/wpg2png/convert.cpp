@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "wpg/records.h"
+
 namespace {
 
 // The drawing pass over an open file, which the file's turn closes.
@@ -90,7 +92,9 @@ bool DrawBytes(Converter& c, const uint8_t* bytes, size_t size, std::string& rea
 ScreenArea TrimArea(const Converter& c) {
   const GraphState& g = *c.graph;
   const PictureFrame& f = c.session->frame;
-  if (f.HasBitmap) return {0, CaptionRows, GetMaxX(g), GetMaxY(g)};
+  // Only a classic bitmap is placed without the frame; complete rendering stretches every
+  // bitmap over its rectangle in the picture area.
+  if (f.HasBitmap && !c.options.Complete) return {0, CaptionRows, GetMaxX(g), GetMaxY(g)};
   return {std::max(f.OriginX - 1, 0), std::max(f.OriginY - 1, 0),
           std::min(f.OriginX + f.PixelWidth + 1, GetMaxX(g)),
           std::min(f.OriginY + f.PixelHeight + 1, GetMaxY(g))};
@@ -110,6 +114,35 @@ bool WritePicture(Converter& c, const std::string& output, std::string& reason) 
   reason = "cannot write " + (output == "-" ? std::string("standard output") : output) + ": " +
            std::strerror(errno);
   return false;
+}
+
+int ThumbnailSide(const uint8_t* head, size_t n, int size) {
+  // The Start record first: its type, a one-, three- or five-byte length, then the version,
+  // the flags, and the picture's width and height in WPG units.
+  size_t at = FirstRecord;
+  if (n < at + 2 || std::memcmp(head, WpgFileHeader, FirstRecord) != 0 ||
+      head[at] != TypeByte(RecordKind::Start))
+    return MinSvgaSide;
+  at += 2;
+  if (head[at - 1] == 0xFF) at += n > at + 1 && (head[at + 1] & 0x80) ? 4 : 2;
+  if (n < at + 6) return MinSvgaSide;
+  const double width = head[at + 2] | head[at + 3] << 8;
+  const double height = head[at + 4] | head[at + 5] << 8;
+  if (width == 0 && height == 0) return MinSvgaSide;
+  // The trimmed rectangle is the picture area and one pixel around it; on a square screen
+  // of side s its longer side is about s - 18 (the 10-pixel margins, the pixel around it
+  // and the last column). The fit's rounding decides the last pixel, so the side is
+  // corrected until the frame says so.
+  PictureFrame f;  // square pixels, as on the complete screen
+  int side = size + 18;
+  for (int tries = 0; tries < 4; ++tries) {
+    side = std::clamp(side, MinSvgaSide, MaxSvgaSide);
+    FitPicture(f, side - 1, side - 1, width, height);
+    const int longer = std::max(f.PixelWidth, f.PixelHeight) + 3;
+    if (longer == size) break;
+    side += size - longer;
+  }
+  return side;
 }
 
 bool ConvertFile(Converter& c, const std::string& input, const std::string& output,

@@ -45,6 +45,14 @@ ScreenArea TrimArea(const Converter& c);
 // Writes the drawn screen to output, or to standard output when output is "-"; false with
 // the reason (and the system's) when it fails.
 bool WritePicture(Converter& c, const std::string& output, std::string& reason);
+// Thumbnails: SIZE pixels on the trimmed PNG's longer side, SIZE from MinThumbnail to
+// MaxThumbnail (a screen side of 64 to 8192 leaves room for that).
+constexpr int MinThumbnail = 48, MaxThumbnail = 4096;
+// The side of the square complete screen on which a picture's trimmed PNG has size pixels
+// on its longer side, worked out by the picture frame's own fit from the Start record in
+// the file's first bytes (head, n of them); MinSvgaSide when they hold no Start record or
+// the picture has no size.
+int ThumbnailSide(const uint8_t* head, size_t n, int size);
 // Draws input and writes it to output; false with the reason when it fails.
 bool ConvertFile(Converter& c, const std::string& input, const std::string& output,
                  std::string& reason);

@@ -2,6 +2,7 @@
 // Exit code 0 when every file was converted, 1 when some failed, 2 for a usage error.
 // The options are one table, read by the parser and by the usage text alike.
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +40,7 @@ struct Command {
   bool SizeGiven = false;
   bool Recursive = false;
   bool Verbose = false;
+  int Thumbnail = 0;  // --thumbnail SIZE; 0: none
   bool Help = false;
   bool Version = false;
   std::vector<std::string> Operands;
@@ -121,6 +123,20 @@ const std::vector<OptionRow>& Options() {
          c.Convert.Trim = true;
          return "";
        }},
+      {nullptr, "--thumbnail", "SIZE",
+       "write a thumbnail of IN as OUT, whatever their names:\n"
+       "complete rendering, trimmed, SIZE pixels (" +
+           std::to_string(MinThumbnail) + " to " + std::to_string(MaxThumbnail) +
+           ") on\n"
+           "its longer side, no thumbnail chunks (for file managers)",
+       [](Command& c, const char* v) -> std::string {
+         char extra = 0;
+         if (v == nullptr || std::sscanf(v, "%d%c", &c.Thumbnail, &extra) != 1 ||
+             c.Thumbnail < MinThumbnail || c.Thumbnail > MaxThumbnail)
+           return "--thumbnail takes a size from " + std::to_string(MinThumbnail) + " to " +
+                  std::to_string(MaxThumbnail);
+         return "";
+       }},
       {"-r", "--recursive", "",
        "convert every .wpg file in folder operands and their\n"
        "subfolders, mirrored under -o DIR (default: beside each)",
@@ -150,6 +166,7 @@ const std::vector<OptionRow>& Options() {
 const char* const UsageHead =
     "Usage: wpg2png [options] FILE...\n"
     "       wpg2png [options] IN OUT.png\n"
+    "       wpg2png --thumbnail SIZE IN OUT\n"
     "Draws each WPG picture as the viewer does and writes it as a PNG file: FILE.wpg as\n"
     "FILE.png, or IN as OUT.png. - as FILE or IN reads standard input (with -o - or OUT.png).\n"
     "An option's value can also be given as --option=VALUE.\n";
@@ -360,6 +377,45 @@ bool RunJob(Converter& converter, const Job& job, std::set<std::string>& taken,
          WritePicture(converter, job.Output, reason);
 }
 
+// --thumbnail SIZE IN OUT: the screen is chosen from the picture's Start record before it
+// is taken, so the first bytes are read first (all of standard input, for "-").
+int Thumbnail(const Command& c) {
+  if (c.Operands.size() != 2)
+    return UsageError("--thumbnail takes exactly two operands, IN and OUT");
+  if (!c.Output.empty() || c.Recursive || c.SizeGiven || c.CaptionGiven || c.Convert.Aspect ||
+      c.Convert.Trim)
+    return UsageError(
+        "--thumbnail cannot be used with -o, -r, --size, --caption, --aspect or --trim");
+  const std::string& input = c.Operands[0];
+  const std::string& output = c.Operands[1];
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (input == Stream) {
+    if (!ReadAll(STDIN_FILENO, bytes, reason)) {
+      std::fprintf(stderr, "wpg2png: standard input: %s\n", reason.c_str());
+      return 1;
+    }
+  } else if (const int fd = open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0) {
+    // The head alone: the file is opened again to be drawn, which reports what is wrong.
+    bytes.resize(64);
+    const ssize_t n = pread(fd, bytes.data(), bytes.size(), 0);
+    bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    close(fd);
+  }
+  ConvertOptions options;
+  options.Complete = true;
+  options.Trim = true;
+  options.Width = options.Height = ThumbnailSide(bytes.data(), bytes.size(), c.Thumbnail);
+  Converter converter;
+  StartConverter(converter, options);
+  const bool ok = input == Stream ? DrawBytes(converter, bytes.data(), bytes.size(), reason) &&
+                                        WritePicture(converter, output, reason)
+                                  : ConvertFile(converter, input, output, reason);
+  if (ok) return 0;
+  std::fprintf(stderr, "wpg2png: %s: %s\n", Shown(input, "standard input"), reason.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -374,6 +430,7 @@ int main(int argc, char** argv) {
     std::puts("wpg2png 3.5");
     return 0;
   }
+  if (c.Thumbnail > 0) return Thumbnail(c);
   const std::vector<std::string>& in = c.Operands;
   if (in.empty()) return UsageError("no input files");
   if (c.Convert.Trim && c.Convert.Aspect) return UsageError("--trim cannot be used with --aspect");

@@ -137,6 +137,44 @@ TEST_F(Drives, HostPathsNeverLeaveTheDrive) {
   EXPECT_EQ(HostPath("Q:\\A", host), DosInvalidDrive);
 }
 
+TEST_F(Drives, HostPathsUnderADriveInDosForm) {
+  DosConfig c;
+  c.Drives = {{'C', t.Root}, {'D', t.Path("PICS/sub")}};
+  StartDos(c);
+  t.File("PICS/sub/deep picture.wpg", "d");
+  const struct {
+    std::string Host;
+    bool Found;
+    std::string Dos;
+  } cases[] = {
+      {t.Path("PICS/longfilename.wpg"), true, "C:\\PICS\\LONGFI~1.WPG"},
+      {t.Path("PICS/A.WPG"), true, "C:\\PICS\\A.WPG"},
+      {t.Path("PICS/./sub/../b.wpg"), true, "C:\\PICS\\B.WPG"},
+      {t.Path("PICS/sublink/"), true, "C:\\PICS\\SUBLINK"},
+      {t.Path("link_in"), true, "C:\\LINK_IN"},
+      {t.Root, true, "C:\\"},
+      // The drive with the longest host folder holding the path.
+      {t.Path("PICS/sub"), true, "D:\\"},
+      {t.Path("PICS/sub/deep picture.wpg"), true, "D:\\DEEPPI~1.WPG"},
+      // Host names are matched exactly; what the drive does not list is not found.
+      {t.Path("PICS/a.wpg"), false, ""},
+      {t.Path("PICS/missing.wpg"), false, ""},
+      {t.Path("PICS/*.wpg"), false, ""},
+      {t.Path("fifo"), false, ""},
+      {t.Path("dangling"), false, ""},
+      {t.Path("link_out/passwd"), false, ""},
+      {t.Path("readme.txt/x"), false, ""},
+      {"/etc/passwd", false, ""},
+      {"PICS/A.WPG", false, ""},
+      {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    std::string dos = "unchanged";
+    EXPECT_EQ(DosFormOfHostPath(c.Host, dos), c.Found) << c.Host;
+    EXPECT_EQ(dos, c.Found ? c.Dos : "unchanged") << c.Host;
+  }
+}
+
 TEST_F(Drives, CurrentDirectoryFromTheWorkingDirectory) {
   Enter("PICS/sub");
   EXPECT_EQ(ExpandPath(""), "C:\\PICS\\SUB");
