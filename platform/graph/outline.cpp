@@ -107,15 +107,19 @@ struct GlyphKey {
   bool operator==(const GlyphKey&) const = default;
 };
 
-// A glyph once rasterised with its origin on a pixel corner: its advance, and its bitmap
-// (when small enough to keep) with the offset of its top left pixel from the origin.
+// A glyph with its origin on a pixel corner: its advance and the whole pixels its outline
+// reaches, and, once it has been drawn on the screen and when small enough to keep, its
+// bitmap. A glyph off the screen is never rasterised.
 struct CachedGlyph {
   GlyphKey Key;
-  uint32_t Generation = 0;  // valid while it equals the cache's
+  double Stretch = 0;  // of the advance, which the key's rounded transform does not hold
   double Advance = 0;
+  long long BoxLeft = 0, BoxRight = 0, BoxBottom = 0, BoxTop = 0;  // y up, as FreeType's
   int Left = 0, Top = 0;  // pixels right of and below the origin's pixel corner
   int Width = 0, Rows = 0, Pitch = 0;
-  bool Kept = false;  // the bitmap is in Pool at Offset; else it is drawn afresh each time
+  bool Empty = false;       // no pixel to draw
+  bool Keepable = false;    // small enough for the pool; else drawn in bands each time
+  uint32_t Generation = 0;  // the bitmap is in Pool at Offset while this equals the pool's
   uint32_t Offset = 0;
 };
 
@@ -132,7 +136,7 @@ struct OutlineFonts {
   FT_Face Faces[3] = {};
   GlyphKey Prepared[3];  // the size and transform each face was last set to
   CachedGlyph Cache[CacheSlots];
-  uint32_t Generation = 1;  // a new one when the pool is full: every entry is dropped
+  uint32_t Generation = 1;  // a new one when the pool is full: every bitmap is dropped
   uint32_t PoolUsed = 0;
   alignas(16) uint8_t ArenaStore[ArenaBytes];
   uint8_t Band[BandRows * BandPitch];
@@ -215,51 +219,67 @@ FT_Bitmap MonoBitmap(uint8_t* buffer, int width, int rows, int pitch) {
   return b;
 }
 
-// The cache entry of a key, filled when it was not there: the glyph rasterised with its
-// origin on a pixel corner, kept when it is small. nullptr when FreeType fails.
-const CachedGlyph* Find(OutlineFonts& f, const GlyphKey& k, double stretch) {
+// The cache entry of a key, filled when it was not there with the glyph's advance and box
+// (its bitmap is made by Rasterised, when it is drawn). nullptr when FreeType fails.
+CachedGlyph* Find(OutlineFonts& f, const GlyphKey& k, double stretch) {
   size_t h = static_cast<size_t>(k.Index) * 0x9E3779B1u ^ static_cast<size_t>(k.Size) * 31 ^
              static_cast<size_t>(k.Face) * 7919;
   for (FT_Fixed m : k.Matrix) h = h * 131 ^ static_cast<size_t>(m);
   CachedGlyph& c = f.Cache[h % CacheSlots];
-  if (c.Generation == f.Generation && c.Key == k) return &c;
+  if (c.Key == k && c.Stretch == stretch) return &c;
+  c.Key = GlyphKey{};
   double advance = 0;
   FT_Outline* outline = LoadOutline(f, k, stretch, advance);
   if (!outline) return nullptr;
   FT_BBox box;
   FT_Outline_Get_CBox(outline, &box);
   c.Key = k;
-  c.Generation = f.Generation;
+  c.Stretch = stretch;
+  c.Generation = 0;
   c.Advance = advance;
-  const long long left = box.xMin >> 6, right = (box.xMax + 63) >> 6;
-  const long long bottom = box.yMin >> 6, top = (box.yMax + 63) >> 6;
-  c.Left = static_cast<int>(std::clamp<long long>(left, INT32_MIN / 2, INT32_MAX / 2));
-  c.Top = static_cast<int>(std::clamp<long long>(-top, INT32_MIN / 2, INT32_MAX / 2));
-  const long long width = right - left, rows = top - bottom;
-  c.Kept = false;
-  if (width <= 0 || rows <= 0 || width > MaxSvgaSide || rows > MaxSvgaSide) {
-    c.Width = c.Rows = 0;  // nothing to draw here, or drawn in bands
-    c.Kept = width <= 0 || rows <= 0;
-    return &c;
-  }
+  c.BoxLeft = box.xMin >> 6, c.BoxRight = (box.xMax + 63) >> 6;
+  c.BoxBottom = box.yMin >> 6, c.BoxTop = (box.yMax + 63) >> 6;
+  c.Left = static_cast<int>(std::clamp<long long>(c.BoxLeft, INT32_MIN / 2, INT32_MAX / 2));
+  c.Top = static_cast<int>(std::clamp<long long>(-c.BoxTop, INT32_MIN / 2, INT32_MAX / 2));
+  const long long width = c.BoxRight - c.BoxLeft, rows = c.BoxTop - c.BoxBottom;
+  c.Empty = width <= 0 || rows <= 0;
+  c.Keepable = false;
+  c.Width = c.Rows = c.Pitch = 0;
+  if (c.Empty || width > MaxSvgaSide || rows > MaxSvgaSide) return &c;
   c.Width = static_cast<int>(width);
   c.Rows = static_cast<int>(rows);
   c.Pitch = (c.Width + 7) / 8;
+  c.Keepable = static_cast<uint32_t>(c.Pitch) * static_cast<uint32_t>(c.Rows) <= MaxKeptBytes;
+  return &c;
+}
+
+// The bitmap of a keepable entry in the pool, rasterised now when it is not there; false
+// when FreeType fails.
+bool Rasterised(OutlineFonts& f, CachedGlyph& c) {
+  if (c.Generation == f.Generation) return true;
+  double advance = 0;
+  FT_Outline* outline = LoadOutline(f, c.Key, c.Stretch, advance);
+  if (!outline) return false;
   const uint32_t bytes = static_cast<uint32_t>(c.Pitch) * static_cast<uint32_t>(c.Rows);
-  if (bytes > MaxKeptBytes) return &c;
   if (f.PoolUsed + bytes > PoolBytes) {
-    ++f.Generation;  // drops every entry, this one's key is set again below
+    ++f.Generation;  // drops every bitmap; the advances and boxes stay
     f.PoolUsed = 0;
-    c.Generation = f.Generation;
   }
   c.Offset = f.PoolUsed;
   uint8_t* buffer = f.Pool + c.Offset;
   std::memset(buffer, 0, bytes);
   FT_Bitmap bitmap = MonoBitmap(buffer, c.Width, c.Rows, c.Pitch);
-  if (!Rasterise(f, *outline, left, bottom, bitmap)) return nullptr;
+  if (!Rasterise(f, *outline, c.BoxLeft, c.BoxBottom, bitmap)) return false;
   f.PoolUsed += bytes;
-  c.Kept = true;
-  return &c;
+  c.Generation = f.Generation;
+  return true;
+}
+
+// True when a glyph whose origin's corner is (ox, oy) in FreeType's space has a pixel on
+// the screen, pixel (i, j) being the unit square from (i, -j - 1) to (i + 1, -j).
+bool OnScreen(const Screen& s, const CachedGlyph& c, long long ox, long long oy) {
+  return ox + c.BoxLeft < s.Width && ox + c.BoxRight > 0 && -(oy + c.BoxTop) < s.Height &&
+         -(oy + c.BoxBottom) > 0;
 }
 
 // Copies the set bits of a mono bitmap whose top left pixel is screen pixel (x, y).
@@ -348,18 +368,26 @@ void DrawOutline(GraphState& g, const OutlineStyle& style, double x, double y,
   for (uint32_t i = 0; i < n; ++i) {
     bool drawn = false;
     const GlyphKey k = KeyOf(f, style, codes[i], drawn);
-    const CachedGlyph* c = Find(f, k, style.Stretch);
+    CachedGlyph* c = Find(f, k, style.Stretch);
     if (!c) continue;
     // The origin's corner in FreeType's space, where y goes up from screen row 0's bottom.
     const double ex = x + pen * ux + 0.5, ey = -(y + pen * uy + 0.5);
-    pen += c->Advance;
-    if (!drawn || !(std::fabs(ex) < 1e12 && std::fabs(ey) < 1e12)) continue;
+    if (!drawn || !(std::fabs(ex) < 1e12 && std::fabs(ey) < 1e12)) {
+      pen += c->Advance;
+      continue;
+    }
     const long long ox = std::llround(ex), oy = std::llround(ey);
-    if (c->Kept)
-      Blit(g.screen, f.Pool + c->Offset, c->Width, c->Rows, c->Pitch, ox + c->Left, c->Top - oy,
-           style.Colour);
-    else
-      DrawInBands(g, k, style.Stretch, ox, oy, style.Colour);
+    if (!c->Empty && OnScreen(g.screen, *c, ox, oy)) {
+      if (!c->Keepable) {
+        DrawInBands(g, k, style.Stretch, ox, oy, style.Colour);
+      } else if (Rasterised(f, *c)) {
+        Blit(g.screen, f.Pool + c->Offset, c->Width, c->Rows, c->Pitch, ox + c->Left, c->Top - oy,
+             style.Colour);
+      } else {
+        continue;  // FreeType failed: the glyph neither draws nor advances
+      }
+    }
+    pen += c->Advance;
   }
 }
 

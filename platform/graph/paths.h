@@ -39,8 +39,16 @@ struct PenPhase {
   double Length = 0;
 };
 
-// Fixed storage of the path filler, for paths of up to MaxPathPoints points. Large: create
-// it once for the run.
+// The round pen's pixels not yet put on the screen: on each row of First..Last one span
+// Left..Right (none when Right < Left), so that the pieces of a stroke that overlap on a
+// row are filled once.
+struct RowSpans {
+  int32_t First = 0, Last = -1;
+  int32_t Left[MaxSvgaSide], Right[MaxSvgaSide];
+};
+
+// Fixed storage of the path filler and the round pen, for paths of up to MaxPathPoints
+// points. Large: create it once for the run.
 struct PathStore {
   struct Edge {
     double X, Y, Slope;   // upper end and dx / dy
@@ -49,6 +57,7 @@ struct PathStore {
   Edge Edges[MaxPathPoints];
   uint32_t Active[MaxPathPoints];
   double Crossings[MaxPathPoints];
+  RowSpans Spans;
 };
 
 // Fills the closed path through count points (the last joins the first) by the even-odd
@@ -57,8 +66,8 @@ void FillPath(GraphState& g, PathStore& store, const PathPoint* points, uint32_t
               const Brush& brush);
 
 // Strokes the path through count points, and back to the first when closed.
-void StrokePath(GraphState& g, const PathPoint* points, uint32_t count, bool closed, const Pen& pen,
-                PenPhase& phase);
+void StrokePath(GraphState& g, PathStore& store, const PathPoint* points, uint32_t count,
+                bool closed, const Pen& pen, PenPhase& phase);
 
 // Builders: each appends points to path[n..room - 1] and returns the new count, dropping
 // what does not fit.

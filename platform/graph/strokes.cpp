@@ -5,6 +5,7 @@
 // piece far off the screen costs nothing.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/graph/paths.h"
 
@@ -13,6 +14,11 @@ namespace {
 // A pen with an even width cannot centre on a pixel: its disc is moved this far towards
 // the lower right, so a width of 2 on a row covers that row and the next (never three).
 constexpr double PenBias = 1.0 / 1024;
+
+// The same point bit for bit, so that a piece to it is drawn exactly as the last one.
+bool Same(const PathPoint& a, const PathPoint& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 bool Finite(const PathPoint& p) {
   return std::isfinite(p.X) && std::isfinite(p.Y);
@@ -86,7 +92,9 @@ void ThinSegment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, double pha
 }
 
 // The interval of x where lo <= k x + c <= hi, intersected into [left, right].
-void Limit(double k, double c, double lo, double hi, double& left, double& right) {
+// Inlined: called on every row of a wide piece, it is most of the pen's cost.
+[[gnu::always_inline]] inline void Limit(double k, double c, double lo, double hi, double& left,
+                                         double& right) {
   if (k == 0) {
     if (c < lo || c > hi) left = right + 1;
     return;
@@ -97,8 +105,48 @@ void Limit(double k, double c, double lo, double hi, double& left, double& right
   right = std::min(right, xb);
 }
 
+// Rows top..bottom of the pending spans, those not yet in use made empty.
+void UseRows(RowSpans& sp, int32_t top, int32_t bottom) {
+  auto clear = [&](int32_t from, int32_t to) {
+    for (int32_t y = from; y <= to; ++y) sp.Left[y] = 0, sp.Right[y] = -1;
+  };
+  if (sp.First > sp.Last) {
+    clear(top, bottom);
+    sp.First = top, sp.Last = bottom;
+    return;
+  }
+  if (top < sp.First) clear(top, sp.First - 1), sp.First = top;
+  if (bottom > sp.Last) clear(sp.Last + 1, bottom), sp.Last = bottom;
+}
+
+void FillSpan(Screen& s, int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
+  uint8_t* row = s.Pixels + static_cast<long long>(y) * s.Width;
+  std::fill(row + x0, row + x1 + 1, colour);
+}
+
+// Adds pixels x0..x1 of row y to its pending span; a span they do not touch is filled.
+void AddSpan(Screen& s, RowSpans& sp, int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
+  int32_t& left = sp.Left[y];
+  int32_t& right = sp.Right[y];
+  if (right >= left && x0 <= right + 1 && x1 >= left - 1) {
+    left = std::min(left, x0);
+    right = std::max(right, x1);
+    return;
+  }
+  if (right >= left) FillSpan(s, y, left, right, colour);
+  left = x0, right = x1;
+}
+
+// Fills every pending span and leaves none.
+void FlushSpans(Screen& s, RowSpans& sp, uint8_t colour) {
+  for (int32_t y = sp.First; y <= sp.Last; ++y)
+    if (sp.Right[y] >= sp.Left[y]) FillSpan(s, y, sp.Left[y], sp.Right[y], colour);
+  sp.First = 0, sp.Last = -1;
+}
+
 // Widens [left, right] by the disc of radius r at c on row y.
-void AddDisc(PathPoint c, double r, double y, double& left, double& right) {
+[[gnu::always_inline]] inline void AddDisc(PathPoint c, double r, double y, double& left,
+                                           double& right) {
   const double dy = y - c.Y;
   if (std::fabs(dy) > r) return;
   const double h = std::sqrt(r * r - dy * dy);
@@ -107,15 +155,25 @@ void AddDisc(PathPoint c, double r, double y, double& left, double& right) {
 }
 
 // The pixels within r of the piece p..q: on each row the piece's discs and the band
-// between them, which together make one interval since the shape is convex.
-void Capsule(Screen& s, PathPoint p, PathPoint q, double r, uint8_t colour) {
+// between them, which together make one interval since the shape is convex. A row whose
+// pending span already holds every pixel the piece could reach on any row is passed over.
+void Capsule(Screen& s, RowSpans& sp, PathPoint p, PathPoint q, double r, uint8_t colour) {
   p.X += PenBias, p.Y += PenBias, q.X += PenBias, q.Y += PenBias;
   const double top = std::max(std::ceil(std::min(p.Y, q.Y) - r), 0.0);
   const double bottom = std::min(std::floor(std::max(p.Y, q.Y) + r), s.Height - 1.0);
+  if (top > bottom) return;
+  UseRows(sp, static_cast<int32_t>(top), static_cast<int32_t>(bottom));
+  // Every interval below lies in minX - r .. maxX + r; the slack is far above the rounding
+  // of the arithmetic that finds them.
+  const double slack = 1.0 / 4096 + (std::fabs(p.X) + std::fabs(q.X) + r) * 1e-9;
+  const double reachLeft = std::max(std::ceil(std::min(p.X, q.X) - r - slack), 0.0);
+  const double reachRight = std::min(std::floor(std::max(p.X, q.X) + r + slack), s.Width - 1.0);
   const double dx = q.X - p.X, dy = q.Y - p.Y;
   const double length = std::hypot(dx, dy);
   const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
   for (double y = top; y <= bottom; ++y) {
+    const int32_t row = static_cast<int32_t>(y);
+    if (sp.Left[row] <= reachLeft && reachRight <= sp.Right[row]) continue;
     double left = HUGE_VAL, right = -HUGE_VAL;
     AddDisc(p, r, y, left, right);
     AddDisc(q, r, y, left, right);
@@ -133,8 +191,7 @@ void Capsule(Screen& s, PathPoint p, PathPoint q, double r, uint8_t colour) {
     const double x0 = std::max(std::ceil(left), 0.0);
     const double x1 = std::min(std::floor(right), s.Width - 1.0);
     if (x0 > x1) continue;
-    uint8_t* row = s.Pixels + static_cast<long long>(y) * s.Width;
-    std::fill(row + static_cast<long long>(x0), row + static_cast<long long>(x1) + 1, colour);
+    AddSpan(s, sp, row, static_cast<int32_t>(x0), static_cast<int32_t>(x1), colour);
   }
 }
 
@@ -156,18 +213,18 @@ bool CoversScreen(const Screen& s, PathPoint p, PathPoint q, double r) {
 
 // One dash of the round pen. True when it has covered the whole screen, which leaves the
 // rest of the path nothing to draw.
-bool Dash(Screen& s, PathPoint p, PathPoint q, double r, uint8_t colour) {
+bool Dash(Screen& s, RowSpans& sp, PathPoint p, PathPoint q, double r, uint8_t colour) {
   if (CoversScreen(s, p, q, r)) {
     std::fill(s.Pixels, s.Pixels + static_cast<size_t>(s.Width) * s.Height, colour);
     return true;
   }
-  Capsule(s, p, q, r, colour);
+  Capsule(s, sp, p, q, r, colour);
   return false;
 }
 
 // The round pen along a to b: the dashes whose bits are set, each its own capsule. True
 // when the screen is covered.
-bool WideSegment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, double phase) {
+bool WideSegment(Screen& s, RowSpans& sp, PathPoint a, PathPoint b, const Pen& pen, double phase) {
   const double r = pen.Width / 2.0;
   const double length = std::hypot(b.X - a.X, b.Y - a.Y);
   double t0, t1;
@@ -177,13 +234,14 @@ bool WideSegment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, double pha
     return PathPoint{a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y)};
   };
   const double from = t0 * length, to = t1 * length;
-  if (pen.Pattern == 0xFFFF) return Dash(s, at(from), at(to), r, pen.Colour);
+  if (pen.Pattern == 0xFFFF) return Dash(s, sp, at(from), at(to), r, pen.Colour);
   // Dash cells of Width pixels from the pattern's start, the first one cut at from.
   const double w = pen.Width;
   for (double d = from; d <= to;) {
     const double cell = std::floor((phase + d) / w);
     const double cellEnd = std::min((cell + 1) * w - phase, to);
-    if (PatternBit(pen.Pattern, phase + d, pen.Width) && Dash(s, at(d), at(cellEnd), r, pen.Colour))
+    if (PatternBit(pen.Pattern, phase + d, pen.Width) &&
+        Dash(s, sp, at(d), at(cellEnd), r, pen.Colour))
       return true;
     if (cellEnd <= d) break;
     d = cellEnd;
@@ -193,28 +251,38 @@ bool WideSegment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, double pha
 }
 
 // False when the screen is covered and the path need not go on.
-bool Segment(Screen& s, PathPoint a, PathPoint b, const Pen& pen, PenPhase& phase) {
+bool Segment(Screen& s, RowSpans& sp, PathPoint a, PathPoint b, const Pen& pen, PenPhase& phase) {
   if (!Finite(a) || !Finite(b)) return true;
   bool more = true;
   if (pen.Width <= 1)
     ThinSegment(s, a, b, pen, phase.Length);
   else
-    more = !WideSegment(s, a, b, pen, phase.Length);
+    more = !WideSegment(s, sp, a, b, pen, phase.Length);
   phase.Length += std::hypot(b.X - a.X, b.Y - a.Y);
   return more;
 }
 
 }  // namespace
 
-void StrokePath(GraphState& g, const PathPoint* points, uint32_t count, bool closed, const Pen& pen,
-                PenPhase& phase) {
+void StrokePath(GraphState& g, PathStore& store, const PathPoint* points, uint32_t count,
+                bool closed, const Pen& pen, PenPhase& phase) {
   if (count == 0 || pen.Pattern == 0) return;
   Screen& s = g.screen;
+  RowSpans& sp = store.Spans;
+  sp.First = 0, sp.Last = -1;
   if (count == 1) {
-    Segment(s, points[0], points[0], pen, phase);
-    return;
+    Segment(s, sp, points[0], points[0], pen, phase);
+  } else {
+    bool more = true;
+    for (uint32_t i = 1; i < count && more; ++i) {
+      // A point repeated a third time makes the piece just drawn again, at the same phase
+      // (a piece of no length adds none): the same pixels, so it is not drawn twice. Runs
+      // of one point, as a record's missing data gives, would otherwise cost a whole pen
+      // each.
+      if (i >= 2 && Same(points[i], points[i - 1]) && Same(points[i - 1], points[i - 2])) continue;
+      more = Segment(s, sp, points[i - 1], points[i], pen, phase);
+    }
+    if (more && closed) Segment(s, sp, points[count - 1], points[0], pen, phase);
   }
-  for (uint32_t i = 1; i < count; ++i)
-    if (!Segment(s, points[i - 1], points[i], pen, phase)) return;
-  if (closed) Segment(s, points[count - 1], points[0], pen, phase);
+  FlushSpans(s, sp, pen.Colour);
 }

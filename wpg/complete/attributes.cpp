@@ -57,5 +57,5 @@ void DrawShape(CompletePass& cp, uint32_t n, bool fill, bool closed) {
   if (fill && CurrentBrush(cp, brush)) FillPath(g, cp.store.Paths, cp.store.Path, n, brush);
   Pen pen;
   PenPhase phase;
-  if (CurrentPen(cp, pen)) StrokePath(g, cp.store.Path, n, closed, pen, phase);
+  if (CurrentPen(cp, pen)) StrokePath(g, cp.store.Paths, cp.store.Path, n, closed, pen, phase);
 }

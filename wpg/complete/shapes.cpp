@@ -73,7 +73,7 @@ void CompleteEllipse(CompletePass& cp) {
   PenPhase phase;
   if (!CurrentPen(cp, pen)) return;
   if (flags & ClosedFlags)
-    StrokePath(cp.pass.graph, path, arc + 1, true, pen, phase);
+    StrokePath(cp.pass.graph, cp.store.Paths, path, arc + 1, true, pen, phase);
   else
-    StrokePath(cp.pass.graph, path, arc, false, pen, phase);
+    StrokePath(cp.pass.graph, cp.store.Paths, path, arc, false, pen, phase);
 }
