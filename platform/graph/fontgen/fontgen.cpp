@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "cp437.h"
+
 namespace {
 
 struct ConsoleFont {
@@ -108,24 +110,6 @@ bool ReadPsf(const std::string& path, unsigned rows, ConsoleFont& font) {
       if (!sequence && !font.ByCode.count(c)) font.ByCode[c] = static_cast<int>(i);
     }
   }
-  return true;
-}
-
-// The character that PC code page 437 shows for a code 32-255.
-bool Cp437Char(iconv_t cd, int code, uint32_t& c) {
-  // The PC shows 127 as a house; the code page's converters give the control DEL.
-  constexpr uint32_t House = 0x2302;
-  if (code == 127) {
-    c = House;
-    return true;
-  }
-  char in = static_cast<char>(code);
-  uint8_t out[4];
-  char* ip = &in;
-  char* op = reinterpret_cast<char*>(out);
-  size_t il = 1, ol = 4;
-  if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || ol != 0) return false;
-  c = Le32(out);
   return true;
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "cp437.h"
+
 namespace {
 
 bool ReadFile(const char* path, std::vector<uint8_t>& bytes) {
@@ -29,23 +31,6 @@ void WriteBytes(std::ostream& out, const char* name, const std::vector<uint8_t>&
     out << "\\x" << hex[bytes[i] >> 4] << hex[bytes[i] & 15];
   }
   out << "\";\ninline constexpr unsigned long " << name << "Size = " << bytes.size() << ";\n";
-}
-
-// The character of a code page 437 code; the PC shows 127 as a house, where the code
-// page's converters give the control DEL.
-bool Cp437Char(iconv_t cd, int code, uint32_t& c) {
-  if (code == 127) {
-    c = 0x2302;
-    return true;
-  }
-  char in = static_cast<char>(code);
-  uint8_t out[4];
-  char* ip = &in;
-  char* op = reinterpret_cast<char*>(out);
-  size_t il = 1, ol = 4;
-  if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || ol != 0) return false;
-  c = out[0] | out[1] << 8 | out[2] << 16 | uint32_t(out[3]) << 24;
-  return true;
 }
 
 }  // namespace
