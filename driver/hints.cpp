@@ -151,8 +151,8 @@ std::string SelectionHint(const Search& s, const std::string& defaultDir, const 
   std::string line = Explained(s, defaultDir, o);
   const size_t longest = std::max(given, s.Looked.Uncut);
   if (longest > MaxPath) {
-    line += " (the specification was " + std::to_string(longest) + " characters long, cut to the " +
-            std::to_string(MaxPath) + " of a DOS path)";
+    line += " (the file specification was " + std::to_string(longest) +
+            " characters long, cut to the " + std::to_string(MaxPath) + " of a DOS path)";
   }
   return line;
 }

@@ -9,9 +9,9 @@
 #include "driver/options.h"
 #include "driver/select.h"
 
-// After a failed SelectFiles: the expanded specification, the host folders it was looked
+// After a failed SelectFiles: the expanded file specification, the host folders it was looked
 // for in, and the likely reason it was not found there; given is the length of the
-// specification as the user gave it, which was cut to 79 characters when longer.
+// file specification as the user gave it, which was cut to 79 characters when longer.
 std::string SelectionHint(const Search& search, const std::string& defaultDir,
                           const Options& options, size_t given);
 // After an invalid option: why params[invalid] is no option. One that starts with neither

@@ -12,7 +12,7 @@
 
 // What the selection looked for, kept for the line that explains a failure.
 struct Lookup {
-  std::string Expanded;  // the expanded specification, searched first
+  std::string Expanded;  // the expanded file specification, searched first
   size_t Uncut = 0;      // its length before the cut to 79 characters
   int FirstCode = 0;     // the code of that first search
   bool TooDeep = false;  // its directory part is longer than DOS paths go: not searched

@@ -138,7 +138,8 @@ const LineCase kLines[] = {
      "C:\\PICS\\" + std::string(71, 'A') +
          ": no entry of C:\\PICS (host folder {root}/PICS) matches " + std::string(71, 'A') +
          kDefaultDirNote +
-         "AAAAAAAA.wpg either (the specification was 98 characters long, cut to the 79 of a DOS "
+         "AAAAAAAA.wpg either (the file specification was 98 characters long, cut to the 79 of a "
+         "DOS "
          "path)\n"},
     {"UnmappedDrive",
      {{"X:\\PICS"}},
@@ -168,8 +169,8 @@ const LineCase kLines[] = {
      {{"C:\\PICS", "/Q"}},
      kBannerText + kUsage,
      2,
-     "\"/Q\" is not an option; the options are /S, /W, /Dseconds, /M and /P, after the file "
-     "specification (the second character is the letter: -S and xS mean /S too)\n"},
+     "\"/Q\" is not an option; the options are /S, /W, /Dseconds, /M and /P, after the "
+     "file specification (the second character is the letter: -S and xS mean /S too)\n"},
     {"NoDisplay",
      {{"C:\\PICS"}, {{"GLIMRO_KEYS", "ESC"}}, "", false, {"GLIMRO_VIDEO"}},
      kBannerText,

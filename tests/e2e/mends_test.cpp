@@ -1,5 +1,5 @@
 // The mends: where the DOS program gives a plainly wrong result, the Linux program gives
-// the right one. A specification deeper than DOS paths go is not cut into another folder;
+// the right one. A file specification deeper than DOS paths go is not cut into another folder;
 // the selection's walk passes over a subfolder it cannot search; a folder that can be
 // listed but not searched is denied; loops of folder links are walked once per path; and
 // end of input at the device prompt prints nothing.
