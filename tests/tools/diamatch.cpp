@@ -12,10 +12,13 @@
 // pixels, whose frame then puts the picture's area on the same pixels.
 //
 // Usage: diamatch WRITER.png PICTURE.wpg [PEER.png]   prints: ink colour [peerInk peerColour]
+// With DIAMATCH_DIFF=FILE.png it also writes where the rendering and the writer disagree.
 // Not part of the test suite: run by tests/tools/dia-compare.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -76,17 +79,34 @@ bool Render(const char* path, int w, int h, Image& out) {
   EndFile(*session);
   if (!drawn) return false;
   const Screen& s = g->screen;
-  const int x0 = session->frame.OriginX - 1, y0 = session->frame.OriginY - 1;
+  const PictureFrame& f = session->frame;
+  const int x0 = f.OriginX - 1, y0 = f.OriginY - 1;
+  // Outside the paper (the picture area's bar) lies the screen's background, which the
+  // writer's PNG does not have: it reads as white, like the PNG's own margin.
+  const int x1 = std::min<int>(s.Width - 1, f.OriginX + f.PixelWidth + 1);
+  const int y1 = std::min<int>(s.Height - 1, f.OriginY + f.PixelHeight + 1);
   out.W = w;
   out.H = h;
   out.Cube.assign(static_cast<size_t>(w) * h, White);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const int sx = x0 + x, sy = y0 + y;
-      if (sx < 0 || sy < 0 || sx >= s.Width || sy >= s.Height) continue;
+      if (sx < 0 || sy < 0 || sx > x1 || sy > y1) continue;
       out.Cube[static_cast<size_t>(y) * w + x] = CubeOf(s.Palette[s.Pixels[sy * s.Width + sx]]);
     }
   return true;
+}
+
+// True when b has ink (sameColour: of colour c) within Reach of (x, y).
+bool InkNear(const Image& b, int x, int y, bool sameColour, uint8_t c) {
+  for (int dy = -Reach; dy <= Reach; ++dy)
+    for (int dx = -Reach; dx <= Reach; ++dx) {
+      const int u = x + dx, v = y + dy;
+      if (u < 0 || v < 0 || u >= b.W || v >= b.H) continue;
+      const uint8_t d = b.Cube[static_cast<size_t>(v) * b.W + u];
+      if (sameColour ? d == c : d != White) return true;
+    }
+  return false;
 }
 
 // The share of a's ink pixels that have ink (sameColour: of their colour) in b within Reach.
@@ -97,15 +117,7 @@ double Share(const Image& a, const Image& b, bool sameColour) {
       const uint8_t c = a.Cube[static_cast<size_t>(y) * a.W + x];
       if (c == White) continue;
       ++ink;
-      bool hit = false;
-      for (int dy = -Reach; dy <= Reach && !hit; ++dy)
-        for (int dx = -Reach; dx <= Reach && !hit; ++dx) {
-          const int u = x + dx, v = y + dy;
-          if (u < 0 || v < 0 || u >= b.W || v >= b.H) continue;
-          const uint8_t d = b.Cube[static_cast<size_t>(v) * b.W + u];
-          hit = sameColour ? d == c : d != White;
-        }
-      found += hit;
+      found += InkNear(b, x, y, sameColour, c);
     }
   return ink ? static_cast<double>(found) / ink : 1;
 }
@@ -113,6 +125,33 @@ double Share(const Image& a, const Image& b, bool sameColour) {
 double Agreement(const Image& writer, const Image& other, bool sameColour) {
   const double p = Share(writer, other, sameColour), q = Share(other, writer, sameColour);
   return p + q > 0 ? 2 * p * q / (p + q) : 0;
+}
+
+// A picture of where the two disagree: grey where both have ink, red where only the
+// writer has ink (dark red: none within Reach), blue where only the rendering has it.
+void WriteDiff(const char* path, const Image& writer, const Image& ours) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(writer.W) * writer.H * 3, 255);
+  for (int y = 0; y < writer.H; ++y)
+    for (int x = 0; x < writer.W; ++x) {
+      const size_t i = static_cast<size_t>(y) * writer.W + x;
+      const bool a = writer.Cube[i] != White, b = ours.Cube[i] != White;
+      uint8_t* p = &rgb[i * 3];
+      if (a && b) {
+        p[0] = p[1] = p[2] = 160;
+      } else if (a) {
+        const bool n = InkNear(ours, x, y, false, 0);
+        p[0] = n ? 255 : 140, p[1] = n ? 170 : 0, p[2] = n ? 170 : 0;
+      } else if (b) {
+        const bool n = InkNear(writer, x, y, false, 0);
+        p[0] = n ? 170 : 0, p[1] = n ? 170 : 0, p[2] = n ? 255 : 140;
+      }
+    }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(writer.W);
+  image.height = static_cast<png_uint_32>(writer.H);
+  image.format = PNG_FORMAT_RGB;
+  png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr);
 }
 
 }  // namespace
@@ -132,6 +171,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%.4f %.4f", Agreement(writer, ours, false), Agreement(writer, ours, true));
+  if (const char* diff = std::getenv("DIAMATCH_DIFF")) WriteDiff(diff, writer, ours);
   if (argc == 4) {
     if (!ReadPng(argv[3], peer) || peer.W != writer.W || peer.H != writer.H) {
       std::printf(" 0 0\n");
