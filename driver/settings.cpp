@@ -167,13 +167,9 @@ bool TakeDisplay(const char* value, Settings& s) {
   return FindAdapter(s.Display.c_str(), adapter);
 }
 
-// After GLIMRO_DISPLAY, which complete rendering's own screen replaces.
 bool TakeRender(const char* value, Settings& s) {
   const std::string v = value ? value : "classic";
   s.Complete = v == "complete";
-  if (s.Complete && std::getenv("GLIMRO_DISPLAY")) {
-    std::fputs("GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n", stderr);
-  }
   return v == "classic" || v == "complete";
 }
 
@@ -286,6 +282,10 @@ Settings LoadSettings() {
       const std::string line = std::string(row.Name) + " must be " + row.Accepts();
       HaltWith(BadSetting, line.c_str());
     }
+  }
+  // Said only once every setting is known good, so that a bad one is the only line.
+  if (s.Complete && std::getenv("GLIMRO_DISPLAY")) {
+    std::fputs("GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n", stderr);
   }
   return s;
 }

@@ -155,6 +155,21 @@ TEST(Settings, RenderIsClassicUnlessComplete) {
   ClearSettings();
 }
 
+// The line about the ignored adapter is not written ahead of a bad setting read after it:
+// the bad value's line is the only one.
+TEST(Settings, BadSettingAfterTheIgnoredAdapterIsTheOnlyLine) {
+  EXPECT_EXIT(
+      {
+        ClearSettings();
+        setenv("GLIMRO_RENDER", "complete", 1);
+        setenv("GLIMRO_DISPLAY", "cga", 1);
+        setenv("GLIMRO_SCALE", "nearest", 1);
+        LoadSettings();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(2), "^GLIMRO_SCALE must be [^\n]+\n$");
+}
+
 TEST(Settings, DefaultVideoDependsOnTheWindow) {
   ClearSettings();
   unsetenv("GLIMRO_VIDEO");
