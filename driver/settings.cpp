@@ -60,11 +60,16 @@ constexpr NamedKey NamedKeys[] = {
 
 constexpr const char* HeadlessName = "headless";
 
-bool Digits(const std::string& s) {
-  if (s.empty() || s.size() > 9) return false;
+// Decimal digits alone, of a number no larger than max: leading zeros change nothing.
+bool DecimalUpTo(const std::string& s, uint32_t max, uint32_t& value) {
+  if (s.empty()) return false;
+  uint64_t n = 0;
   for (char c : s) {
     if (c < '0' || c > '9') return false;
+    n = n * 10 + static_cast<uint64_t>(c - '0');
+    if (n > max) return false;
   }
+  value = static_cast<uint32_t>(n);
   return true;
 }
 
@@ -76,9 +81,9 @@ bool ParseToken(const std::string& t, KeyToken& key) {
     return true;
   }
   if (t.size() >= 2 && t[0] == '#') {
-    std::string n = t.substr(1);
-    if (!Digits(n) || std::atoi(n.c_str()) > 255) return false;
-    key.Codes[0] = static_cast<uint8_t>(std::atoi(n.c_str()));
+    uint32_t code = 0;
+    if (!DecimalUpTo(t.substr(1), 255, code)) return false;
+    key.Codes[0] = static_cast<uint8_t>(code);
     key.Count = 1;
     return true;
   }
@@ -209,9 +214,7 @@ bool TakePrinter(const char* value, Settings& s) {
 
 bool TakeMemory(const char* value, Settings& s) {
   if (!value) return true;
-  if (!Digits(value) || std::strtoul(value, nullptr, 10) > MaxMemory) return false;
-  s.Dos.Memory = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
-  return true;
+  return DecimalUpTo(value, MaxMemory, s.Dos.Memory);
 }
 
 std::string VideoDefault() {

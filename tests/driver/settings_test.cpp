@@ -26,6 +26,8 @@ const ScriptCase kScriptCases[] = {
     {"Names", "ESC,ENTER,SPACE,TAB,BACKSPACE", true, {{27}, {13}, {32}, {9}, {8}}},
     {"ExtendedKeys", "UP,PGDN,F1,F10,DEL", true, {{0, 72}, {0, 81}, {0, 59}, {0, 68}, {0, 83}}},
     {"NumberedCodes", "#0,#72,#255,#007", true, {{0}, {72}, {255}, {7}}},
+    {"NumberedCodeWithManyZeros", "#00000000072", true, {{72}}},
+    {"NumberedCodeFarTooLarge", "#99999999999", false, {}},
     {"Empty", "", false, {}},
     {"EmptyTokenAtEnd", "a,", false, {}},
     {"EmptyTokenInside", "a,,b", false, {}},
@@ -97,6 +99,7 @@ const BadCase kBadCases[] = {
     {"PrinterNoCommand", "GLIMRO_PRN", "|  "},
     {"MemoryEmpty", "GLIMRO_MEMORY", ""},
     {"MemoryTooLarge", "GLIMRO_MEMORY", "655361"},
+    {"MemoryFarTooLarge", "GLIMRO_MEMORY", "99999999999999999999"},
     {"MemorySigned", "GLIMRO_MEMORY", "-1"},
     {"MemoryUnit", "GLIMRO_MEMORY", "64k"},
     {"MemoryBlank", "GLIMRO_MEMORY", " 1"},
@@ -168,6 +171,14 @@ TEST(Settings, BadSettingAfterTheIgnoredAdapterIsTheOnlyLine) {
         std::exit(0);
       },
       testing::ExitedWithCode(2), "^GLIMRO_SCALE must be [^\n]+\n$");
+}
+
+// A decimal number however many zeros lead it.
+TEST(Settings, MemoryWithLeadingZeros) {
+  ClearSettings();
+  setenv("GLIMRO_MEMORY", "0000000000300000", 1);
+  EXPECT_EQ(LoadSettings().Dos.Memory, 300000u);
+  ClearSettings();
 }
 
 TEST(Settings, DefaultVideoDependsOnTheWindow) {
