@@ -196,7 +196,8 @@ bool TakeConsole(const char* value, Settings& s) {
 bool TakeSnapshots(const char* value, Settings& s) {
   if (!value) return true;
   s.Snapshots = value;
-  return !s.Snapshots.empty() && MakeFolder(s.Snapshots);
+  // A path the host cannot take is no folder; it would also make MakeFolder recurse deeply.
+  return !s.Snapshots.empty() && s.Snapshots.size() < PATH_MAX && MakeFolder(s.Snapshots);
 }
 
 bool TakeKeys(const char* value, Settings& s) {

@@ -1,5 +1,6 @@
 // The GLIMRO_* settings and the key script grammar.
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,13 @@ struct BadCase {
   const char* Value;
 };
 
+// A folder of 60,000 levels, far longer than any path the host takes.
+const std::string kFolderTooLong = [] {
+  std::string path = "/tmp/glimro-settings";
+  for (int i = 0; i < 60000; ++i) path += "/a";
+  return path;
+}();
+
 const BadCase kBadCases[] = {
     {"DrivesEmpty", "GLIMRO_DRIVES", ""},
     {"DrivesRelative", "GLIMRO_DRIVES", "C=tmp"},
@@ -93,6 +101,7 @@ const BadCase kBadCases[] = {
     {"ConsoleWindowWithHeadlessVideo", "GLIMRO_CONSOLE", "window"},  // the video is headless
     {"SnapshotsEmpty", "GLIMRO_SNAPSHOTS", ""},
     {"SnapshotsUnderAFile", "GLIMRO_SNAPSHOTS", "/etc/passwd/shots"},
+    {"SnapshotsLongerThanAPath", "GLIMRO_SNAPSHOTS", kFolderTooLong.c_str()},
     {"KeysEmpty", "GLIMRO_KEYS", ""},
     {"KeysBad", "GLIMRO_KEYS", "a,,b"},
     {"PrinterEmpty", "GLIMRO_PRN", ""},
