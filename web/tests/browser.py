@@ -142,6 +142,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Elsewhere(http.server.BaseHTTPRequestHandler):
+    """Another server (another origin): answers every request with a picture, to anyone,
+    and records what it was asked for."""
+    picture, asked = b"", []
+
+    def do_GET(self):
+        Elsewhere.asked.append(self.path)
+        self.send_response(200)
+        self.send_header("Access-Control-Allow-Origin", "*")
+        self.send_header("Content-Length", str(len(self.picture)))
+        self.end_headers()
+        self.wfile.write(self.picture)
+
+    def log_message(self, *args):
+        pass
+
+
 def serve(root, extra):
     Handler.extra = extra
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=root))
@@ -335,6 +352,39 @@ def main():
         page.key(Keys.ESCAPE)
         page.wait(lambda: page.state() == "ended", "the end of the show")
     r.check("warnings=0 passes over a file that is not a WPG", without_warnings)
+
+    def same_server_only():
+        # url= paths on another server are not fetched, a missing path is named, and with
+        # nothing left to show the page ends instead of waiting for a show.
+        with open(os.path.join(web, "samples/SHAPES.WPG"), "rb") as f:
+            Elsewhere.picture = f.read()
+        other = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Elsewhere)
+        threading.Thread(target=other.serve_forever, daemon=True).start()
+        port = other.server_address[1]
+        refused = ["http://127.0.0.1:%d/A.WPG" % port, "//127.0.0.1:%d/B.WPG" % port, "test/MISSING.WPG"]
+        page.open("url=" + ",".join(refused + ["samples/TEXT.WPG"]) + "&scale=1")
+        page.wait_screen(1)
+        assert page.title().endswith("samples/TEXT.WPG"), page.title()
+        page.key("x")
+        page.wait(lambda: page.state() == "ended", "the end of the show")
+        told = page.js("return document.getElementById('status').textContent")
+        other.shutdown()
+        assert Elsewhere.asked == [], "fetched from another server: %s" % Elsewhere.asked
+        assert all(n in told for n in refused), repr(told)
+        page.open("url=test/MISSING.WPG&scale=1")
+        page.wait(lambda: page.state() == "ended", "the page to end with nothing to show")
+        assert page.shown() == 0
+    r.check("url= loads only from the page's own server, and a missing path ends the page", same_server_only)
+
+    def archive_names():
+        # The archive's entries are relative paths without "..", whatever the names.
+        page.open("url=/samples/TEXT.WPG,samples/sub/../SHAPES.WPG&scale=1")
+        page.wait_screen(1)
+        d.find_element(By.ID, "saveall").click()
+        with zipfile.ZipFile(__import__("io").BytesIO(wait_download(downloads, "glimro-pictures.zip"))) as z:
+            got = z.namelist()
+        assert got == ["samples/TEXT.png", "samples/SHAPES.png"], got
+    r.check("Save all names its entries by relative paths", archive_names)
 
     def folder_order():
         top = os.path.join(work, "folder", "top")
