@@ -27,6 +27,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
 
 CAPTION = "File: {} Press a key for next, ESC to exit."
 WPG_HEADER = bytes([0xFF, 0x57, 0x50, 0x43, 0x10, 0, 0, 0, 1, 0x16, 1, 0, 0, 0, 0, 0])
@@ -375,6 +376,22 @@ def main():
         page.wait(lambda: page.state() == "ended", "the page to end with nothing to show")
         assert page.shown() == 0
     r.check("url= loads only from the page's own server, and a missing path ends the page", same_server_only)
+
+    def keys_after_settings():
+        # A setting changed in the bar restarts the show, and the next key goes to the show.
+        page.open("url=samples/SHAPES.WPG,samples/TEXT.WPG&scale=1")
+        page.wait_screen(1)
+        shown = 1
+        for change in (lambda: Select(d.find_element(By.ID, "adapter")).select_by_visible_text("ega"),
+                       lambda: d.find_element(By.ID, "mono").click()):
+            change()
+            page.wait_screen(shown + 1)  # the first picture again
+            assert page.title().endswith("samples/SHAPES.WPG"), page.title()
+            page.key("x", shown + 2)
+            assert page.title().endswith("samples/TEXT.WPG"), page.title()
+            shown += 2
+        assert page.js("return location.search").endswith("adapter=ega&mono=1"), page.js("return location.search")
+    r.check("keys go to the show after a setting is changed in the bar", keys_after_settings)
 
     def archive_names():
         # The archive's entries are relative paths without "..", whatever the names.
