@@ -354,6 +354,13 @@ def main():
         page.wait(lambda: page.state() == "ended", "the end of the show")
     r.check("warnings=0 passes over a file that is not a WPG", without_warnings)
 
+    def with_delay():
+        # delay=N is /DN: no key is needed, and -1 goes on at once.
+        page.open("url=samples/SHAPES.WPG,samples/TEXT.WPG&scale=1&delay=-1")
+        page.wait(lambda: page.state() == "ended", "the end of the show without a key")
+        assert page.shown() == 2, page.shown()
+    r.check("delay=-1 shows every picture without a key", with_delay)
+
     def same_server_only():
         # url= paths on another server are not fetched, a missing path is named, and with
         # nothing left to show the page ends instead of waiting for a show.
