@@ -400,6 +400,29 @@ def main():
         assert page.js("return location.search").endswith("adapter=ega&mono=1"), page.js("return location.search")
     r.check("keys go to the show after a setting is changed in the bar", keys_after_settings)
 
+    def one_picture_in_memory():
+        # The module copies in one picture of a list at a time: three 64 MB pictures need
+        # less than two of them of its memory (a list larger than it can hold still shows).
+        # A module that stops says so and ends the page.
+        big = bitmap_picture()
+        junk = bytes([0x55, 0xFF]) + struct.pack("<H", 32000) + bytes(32000)
+        with open(os.path.join(extra, "LARGE.WPG"), "wb") as f:
+            f.write(big[:-2] + junk * (64 * 1024 * 1024 // len(junk)) + big[-2:])
+        page.open("url=test/LARGE.WPG,test/LARGE.WPG,test/LARGE.WPG&scale=1")
+        page.wait_screen(1)
+        size = os.path.getsize(os.path.join(extra, "LARGE.WPG"))
+        heap = page.js("return page.module.HEAPU8.length")
+        os.remove(os.path.join(extra, "LARGE.WPG"))
+        assert heap < 2 * size, "the module holds %d MB for pictures of %d MB" % (heap >> 20, size >> 20)
+        # The next picture as one of 4 GB, more than the module can ever hold.
+        page.js("page.fileSize = () => 0xFFFFFFFF")
+        page.key("x")
+        page.wait(lambda: page.state() == "ended", "the page to end")
+        told = page.js("return document.getElementById('status').textContent")
+        assert "the viewer stopped" in told, told
+        return "%d MB of module memory for three pictures of %d MB" % (heap >> 20, size >> 20)
+    r.check("a list's pictures are copied into the module one at a time", one_picture_in_memory)
+
     def archive_names():
         # The archive's entries are relative paths without "..", whatever the names.
         page.open("url=/samples/TEXT.WPG,samples/sub/../SHAPES.WPG&scale=1")
