@@ -64,6 +64,8 @@ bool DrawCompletePicture(Pass& pass, CompleteStore& store) {
   ReadRecordHeader(r);
   if (r.RecordType != TypeByte(RecordKind::Start)) return false;
   CompletePass cp{pass, store, {}};
+  // Set by this pass's first bitmap: a redraw paints the background entries before it again.
+  pass.frame.HasBitmap = false;
   for (int16_t& c : cp.state.Screen) c = -1;
   cp.state.Black = MatchColour(pass.graph, 0, 0, 0);
   cp.state.White = MatchColour(pass.graph, 0xFF, 0xFF, 0xFF);

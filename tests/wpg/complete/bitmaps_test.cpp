@@ -62,6 +62,19 @@ TEST(CompletePlaced, EveryRectanglePixelDrawnOnce) {
   EXPECT_EQ(t.Count(Paper), 622 * 462 - 800);  // the paper bar less the bitmap
 }
 
+// A background entry paints unless a bitmap was drawn before it in the same pass, so a
+// redraw of the picture paints it again.
+TEST(CompletePlaced, RedrawPaintsTheBackgroundBeforeTheBitmapAgain) {
+  CompletePicture t;
+  WpgWriter w(619, 459);
+  w.Raw(Cat({Rec(25, {0, 2, 0, 3, 0}), Placed(0, 100, 100, 140, 120)})).End();
+  ASSERT_TRUE(t.Draw(w.Data()));
+  EXPECT_EQ(t.Rgb(300, 200), 0x00AAAAu);
+  ASSERT_TRUE(t.picture.Draw());
+  EXPECT_EQ(t.Rgb(300, 200), 0x00AAAAu);
+  EXPECT_EQ(t.Rgb(115, 354), C1);
+}
+
 // Type 11 covers the picture's area, whatever its Start size; one-bit values are black and
 // white even when a colour map has changed entries 0 and 1.
 TEST(CompleteBitmap, CoversThePictureAreaInBlackAndWhite) {
