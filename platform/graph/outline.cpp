@@ -159,6 +159,11 @@ bool OpenFaces(OutlineFonts& f) {
   return true;
 }
 
+// The horizontal scale of the glyphs and their advances: the style's, within 1/64 to 64.
+double DrawnStretch(const OutlineStyle& style) {
+  return std::isfinite(style.Stretch) ? std::clamp(style.Stretch, 1.0 / 64, 64.0) : 1;
+}
+
 // The key of a character's glyph at the style, and whether the face has the character
 // (if not, the key is of "?", for its advance).
 GlyphKey KeyOf(OutlineFonts& f, const OutlineStyle& style, uint32_t code, bool& drawn) {
@@ -168,7 +173,7 @@ GlyphKey KeyOf(OutlineFonts& f, const OutlineStyle& style, uint32_t code, bool& 
   const double em = std::clamp(std::isfinite(style.Size) ? style.Size : 1.0, 1.0 / 64, MaxEm);
   k.Size = static_cast<FT_F26Dot6>(std::lround(em * 64));
   const double a = std::isfinite(style.Angle) ? style.Angle * M_PI / 180 : 0;
-  const double s = std::isfinite(style.Stretch) ? std::clamp(style.Stretch, 1.0 / 64, 64.0) : 1;
+  const double s = DrawnStretch(style);
   k.Matrix[0] = static_cast<FT_Fixed>(std::lround(std::cos(a) * s * 65536));
   k.Matrix[1] = static_cast<FT_Fixed>(std::lround(-std::sin(a) * 65536));
   k.Matrix[2] = static_cast<FT_Fixed>(std::lround(std::sin(a) * s * 65536));
@@ -346,11 +351,12 @@ bool StartOutlineFonts(GraphState& g) {
 double OutlineWidth(GraphState& g, const OutlineStyle& style, const uint32_t* codes, uint32_t n) {
   if (!g.Outlines) return 0;
   OutlineFonts& f = *g.Outlines;
+  const double stretch = DrawnStretch(style);
   double width = 0;
   for (uint32_t i = 0; i < n; ++i) {
     bool drawn = false;
     const GlyphKey k = KeyOf(f, style, codes[i], drawn);
-    if (const CachedGlyph* c = Find(f, k, style.Stretch)) width += c->Advance;
+    if (const CachedGlyph* c = Find(f, k, stretch)) width += c->Advance;
   }
   return width;
 }
@@ -364,11 +370,12 @@ void DrawOutline(GraphState& g, const OutlineStyle& style, double x, double y,
   OutlineFonts& f = *g.Outlines;
   const double a = std::isfinite(style.Angle) ? style.Angle * M_PI / 180 : 0;
   const double ux = std::cos(a), uy = -std::sin(a);  // along the baseline, y down
+  const double stretch = DrawnStretch(style);
   double pen = 0;
   for (uint32_t i = 0; i < n; ++i) {
     bool drawn = false;
     const GlyphKey k = KeyOf(f, style, codes[i], drawn);
-    CachedGlyph* c = Find(f, k, style.Stretch);
+    CachedGlyph* c = Find(f, k, stretch);
     if (!c) continue;
     // The origin's corner in FreeType's space, where y goes up from screen row 0's bottom.
     const double ex = x + pen * ux + 0.5, ey = -(y + pen * uy + 0.5);
@@ -379,7 +386,7 @@ void DrawOutline(GraphState& g, const OutlineStyle& style, double x, double y,
     const long long ox = std::llround(ex), oy = std::llround(ey);
     if (!c->Empty && OnScreen(g.screen, *c, ox, oy)) {
       if (!c->Keepable) {
-        DrawInBands(g, k, style.Stretch, ox, oy, style.Colour);
+        DrawInBands(g, k, stretch, ox, oy, style.Colour);
       } else if (Rasterised(f, *c)) {
         Blit(g.screen, f.Pool + c->Offset, c->Width, c->Rows, c->Pitch, ox + c->Left, c->Top - oy,
              style.Colour);

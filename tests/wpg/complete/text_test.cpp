@@ -150,6 +150,21 @@ TEST(CompleteText, WidthFieldStretches) {
   EXPECT_EQ(wide.Height(), plain.Height());
 }
 
+// A stretch beyond what the kit draws is drawn at the narrowest it draws, 1/64 (a width
+// field of 6 for a height of 640), glyphs and advances alike.
+TEST(CompleteText, StretchBeyondTheRangeDrawsAsItsEnd) {
+  CompletePicture narrowest, beyond;
+  ASSERT_TRUE(narrowest.DrawRecords(
+      619, 459, Cat({Style(6, 640, Helvetica, 0, 0, 0), Say(100, 10, Text("IIIIIIII"))})));
+  ASSERT_TRUE(beyond.DrawRecords(
+      619, 459, Cat({Style(1, 640, Helvetica, 0, 0, 0), Say(100, 10, Text("IIIIIIII"))})));
+  EXPECT_GT(InkBox(narrowest).Width(), 12);  // eight stems, each a few pixels apart
+  int differ = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) differ += narrowest.Rgb(x, y) != beyond.Rgb(x, y);
+  EXPECT_EQ(differ, 0);
+}
+
 // A character the face lacks is not drawn, but leaves the room of a question mark.
 TEST(CompleteText, MissingCharacterAdvancesAsQuestionMark) {
   const Bytes lacking = {'I', 0xE4, 0xB8, 0x80, 'I'};  // U+4E00 between two capitals
