@@ -126,6 +126,7 @@ struct CachedGlyph {
 constexpr int CacheSlots = 4096;
 constexpr uint32_t PoolBytes = 1u << 20;
 constexpr uint32_t MaxKeptBytes = 32u << 10;  // larger glyphs are drawn in bands each time
+constexpr uint32_t PileKeys = 256;            // more than the faces have glyphs of no advance
 
 // Lives for the run, from the first InitGraph on the Svga screen. The glyph cache only
 // saves work: a glyph drawn from it has the pixels it would have if drawn afresh.
@@ -136,6 +137,8 @@ struct OutlineFonts {
   FT_Face Faces[3] = {};
   GlyphKey Prepared[3];  // the size and transform each face was last set to
   CachedGlyph Cache[CacheSlots];
+  // The glyphs one text has drawn at its current origin corner, for marks of no advance.
+  GlyphKey Pile[PileKeys];
   uint32_t Generation = 1;  // a new one when the pool is full: every bitmap is dropped
   uint32_t PoolUsed = 0;
   alignas(16) uint8_t ArenaStore[ArenaBytes];
@@ -363,7 +366,9 @@ double OutlineWidth(GraphState& g, const OutlineStyle& style, const uint32_t* co
 
 // Each glyph's origin is put on the pixel corner nearest to its exact place on the
 // baseline, so a glyph has the same pixels wherever it is drawn; the pen itself moves by
-// the exact advances.
+// the exact advances. A text is drawn in one colour and only sets pixels, so a glyph drawn
+// again at the same origin corner changes nothing: a pile of marks of no advance draws
+// each of them once.
 void DrawOutline(GraphState& g, const OutlineStyle& style, double x, double y,
                  const uint32_t* codes, uint32_t n) {
   if (!g.Outlines) return;
@@ -372,6 +377,8 @@ void DrawOutline(GraphState& g, const OutlineStyle& style, double x, double y,
   const double ux = std::cos(a), uy = -std::sin(a);  // along the baseline, y down
   const double stretch = DrawnStretch(style);
   double pen = 0;
+  long long pileX = 0, pileY = 0;
+  uint32_t piled = 0;
   for (uint32_t i = 0; i < n; ++i) {
     bool drawn = false;
     const GlyphKey k = KeyOf(f, style, codes[i], drawn);
@@ -384,6 +391,11 @@ void DrawOutline(GraphState& g, const OutlineStyle& style, double x, double y,
       continue;
     }
     const long long ox = std::llround(ex), oy = std::llround(ey);
+    if (piled == 0 || ox != pileX || oy != pileY) pileX = ox, pileY = oy, piled = 0;
+    if (std::find(f.Pile, f.Pile + piled, k) != f.Pile + piled) {
+      pen += c->Advance;
+      continue;
+    }
     if (!c->Empty && OnScreen(g.screen, *c, ox, oy)) {
       if (!c->Keepable) {
         DrawInBands(g, k, stretch, ox, oy, style.Colour);
@@ -394,6 +406,7 @@ void DrawOutline(GraphState& g, const OutlineStyle& style, double x, double y,
         continue;  // FreeType failed: the glyph neither draws nor advances
       }
     }
+    if (piled < PileKeys) f.Pile[piled++] = k;
     pen += c->Advance;
   }
 }

@@ -227,6 +227,23 @@ TEST(CompleteBackground, PaintsThePictureAreaInAPaletteColour) {
   EXPECT_EQ(t.Rgb(8, 8), Ink);
 }
 
+// Marks of no advance piled at one place, each hundreds of pixels across: the pile draws
+// exactly the pixels of one of each, and costs no more than a few of them.
+TEST(CompleteText, PileOfMarksDrawsAsOneOfEach) {
+  const Bytes pair = {0xCC, 0x81, 0xCC, 0x80};  // U+0301 and U+0300
+  Bytes pile;
+  while (pile.size() + pair.size() <= 65535 - 6) pile.insert(pile.end(), pair.begin(), pair.end());
+  CompletePicture once, piled;
+  const Bytes style = Style(0, 3000, Helvetica, 0, 0, 0);
+  ASSERT_TRUE(once.DrawRecords(619, 459, Cat({style, Say(600, -2000, pair)})));
+  ASSERT_TRUE(piled.DrawRecords(619, 459, Cat({style, Say(600, -2000, pile)})));
+  EXPECT_GT(InkBox(once).Width(), 300);  // the marks cross much of the picture
+  int differ = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) differ += once.Rgb(x, y) != piled.Rgb(x, y);
+  EXPECT_EQ(differ, 0);
+}
+
 TEST(CompleteText, LongTextStaysBounded) {
   CompletePicture t;
   ASSERT_TRUE(t.DrawRecords(
