@@ -1,7 +1,7 @@
 // The complete drawing pass: the Start record read within its length, the frame with
 // square pixels, the paper, then every record through the complete routing table, each
 // followed by a skip to its data's end, so a short or padded record never puts the rest
-// of the picture out of step.
+// of the picture out of step; a picture without an End record ends with its file.
 #include "platform/graph/graph.h"
 #include "wpg/complete/complete.h"
 #include "wpg/records.h"
@@ -76,6 +76,7 @@ bool DrawCompletePicture(Pass& pass, CompleteStore& store) {
   ResetCompletePalette(pass.palette);
   for (;;) {
     ReadRecordHeader(r);
+    if (PastData(r)) break;  // a header beyond the file is an earlier file's bytes
     cp.state.RecordLeft = r.RecordLength;
     if (r.RecordType == TypeByte(RecordKind::End)) break;  // its data, if any, is never read
     DispatchComplete(cp, r.RecordType);

@@ -208,6 +208,20 @@ TEST(CompleteFraming, MissingPointsReadAsZero) {
   EXPECT_EQ(t.Rgb(SX(150), SY(0)), Ink);  // from (300, 0) to the missing (0, 0)
 }
 
+// A picture without an End record ends with its file: the FileBuffer's bytes beyond it,
+// left by an earlier file, are not read as one more record.
+TEST(CompleteFraming, RecordsEndWithTheFile) {
+  WpgWriter earlier(UnitWidth, UnitHeight), cut(UnitWidth, UnitHeight);
+  earlier.Raw(Cat({Segment(100, 200, 200, 200), Rec(25, {0, 2, 0, 3, 0})})).End();
+  cut.Raw(Segment(100, 200, 200, 200));
+  CompletePicture t;
+  ASSERT_TRUE(t.Draw(earlier.Data()));
+  EXPECT_EQ(t.Rgb(SX(300), SY(300)), 0x00AAAAu);
+  ASSERT_TRUE(t.Draw(cut.Data()));
+  EXPECT_EQ(t.Rgb(SX(150), SY(200)), Ink);
+  EXPECT_EQ(t.Rgb(SX(300), SY(300)), Paper);
+}
+
 TEST(CompleteFill, HollowFillsNothing) {
   CompletePicture t;
   ASSERT_TRUE(t.DrawRecords(UnitWidth, UnitHeight,
