@@ -62,6 +62,24 @@ TEST(CompletePlaced, EveryRectanglePixelDrawnOnce) {
   EXPECT_EQ(t.Count(Paper), 622 * 462 - 800);  // the paper bar less the bitmap
 }
 
+// Edges on pixel centres: the unturned bitmap covers the centres inside its rectangle, the
+// top and left edges included and the bottom and right ones not (x 110 to 149, y 349 to
+// 368), with or without mirror bits, as a mirror swaps whole pixels.
+class CompletePlacedEdges : public testing::TestWithParam<uint16_t> {};
+
+TEST_P(CompletePlacedEdges, CoverTheRectanglesPixels) {
+  CompletePicture t;
+  ASSERT_TRUE(t.DrawRecords(619, 459, Placed(GetParam(), 100, 100, 140, 120)));
+  EXPECT_EQ(t.Count(C1), 100);
+  EXPECT_EQ(t.Count(Paper), 622 * 462 - 800);
+  EXPECT_NE(t.Rgb(110, 349), Paper);
+  EXPECT_NE(t.Rgb(149, 368), Paper);
+  EXPECT_EQ(t.Rgb(150, 368), Paper);
+  EXPECT_EQ(t.Rgb(149, 369), Paper);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mirrors, CompletePlacedEdges, testing::Values(0, 0x8000, 0x2000, 0xA000));
+
 // A background entry paints unless a bitmap was drawn before it in the same pass, so a
 // redraw of the picture paints it again.
 TEST(CompletePlaced, RedrawPaintsTheBackgroundBeforeTheBitmapAgain) {
