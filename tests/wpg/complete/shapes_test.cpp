@@ -241,6 +241,17 @@ TEST(CompleteFill, PatternClearBitsLeaveWhatIsBeneath) {
   EXPECT_EQ(t.Area(112, 329, 8, 2, Blue), "o##oo##o\noo##oo##\n");
 }
 
+// A run that starts and ends between multiples of 8 keeps the pattern's bits to its ends:
+// the fill covers x 110 to 159, where pattern row 1 (0x66) sets x mod 8 = 1, 2, 5 and 6.
+TEST(CompleteFill, PatternBitsKeptToTheEndsOfARun) {
+  CompletePicture t;
+  ASSERT_TRUE(t.DrawRecords(
+      UnitWidth, UnitHeight,
+      Cat({Line(0, 0, 0), Fill(1, 40), Box(100, 100, 50, 40), Fill(2, 1), Box(100, 100, 50, 40)})));
+  EXPECT_EQ(t.Area(108, 329, 12, 1, Blue), "..#oo##oo##o\n");
+  EXPECT_EQ(t.Area(150, 329, 12, 1, Blue), "#oo##oo##o..\n");
+}
+
 TEST(CompleteLine, StyleZeroDrawsNoOutline) {
   CompletePicture t;
   ASSERT_TRUE(t.DrawRecords(UnitWidth, UnitHeight,
