@@ -60,11 +60,16 @@ constexpr NamedKey NamedKeys[] = {
 
 constexpr const char* HeadlessName = "headless";
 
-bool Digits(const std::string& s) {
-  if (s.empty() || s.size() > 9) return false;
+// Decimal digits alone, of a number no larger than max: leading zeros change nothing.
+bool DecimalUpTo(const std::string& s, uint32_t max, uint32_t& value) {
+  if (s.empty()) return false;
+  uint64_t n = 0;
   for (char c : s) {
     if (c < '0' || c > '9') return false;
+    n = n * 10 + static_cast<uint64_t>(c - '0');
+    if (n > max) return false;
   }
+  value = static_cast<uint32_t>(n);
   return true;
 }
 
@@ -76,9 +81,9 @@ bool ParseToken(const std::string& t, KeyToken& key) {
     return true;
   }
   if (t.size() >= 2 && t[0] == '#') {
-    std::string n = t.substr(1);
-    if (!Digits(n) || std::atoi(n.c_str()) > 255) return false;
-    key.Codes[0] = static_cast<uint8_t>(std::atoi(n.c_str()));
+    uint32_t code = 0;
+    if (!DecimalUpTo(t.substr(1), 255, code)) return false;
+    key.Codes[0] = static_cast<uint8_t>(code);
     key.Count = 1;
     return true;
   }
@@ -167,13 +172,9 @@ bool TakeDisplay(const char* value, Settings& s) {
   return FindAdapter(s.Display.c_str(), adapter);
 }
 
-// After GLIMRO_DISPLAY, which complete rendering's own screen replaces.
 bool TakeRender(const char* value, Settings& s) {
   const std::string v = value ? value : "classic";
   s.Complete = v == "complete";
-  if (s.Complete && std::getenv("GLIMRO_DISPLAY")) {
-    std::fputs("GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n", stderr);
-  }
   return v == "classic" || v == "complete";
 }
 
@@ -195,7 +196,8 @@ bool TakeConsole(const char* value, Settings& s) {
 bool TakeSnapshots(const char* value, Settings& s) {
   if (!value) return true;
   s.Snapshots = value;
-  return !s.Snapshots.empty() && MakeFolder(s.Snapshots);
+  // A path the host cannot take is no folder; it would also make MakeFolder recurse deeply.
+  return !s.Snapshots.empty() && s.Snapshots.size() < PATH_MAX && MakeFolder(s.Snapshots);
 }
 
 bool TakeKeys(const char* value, Settings& s) {
@@ -213,9 +215,7 @@ bool TakePrinter(const char* value, Settings& s) {
 
 bool TakeMemory(const char* value, Settings& s) {
   if (!value) return true;
-  if (!Digits(value) || std::strtoul(value, nullptr, 10) > MaxMemory) return false;
-  s.Dos.Memory = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
-  return true;
+  return DecimalUpTo(value, MaxMemory, s.Dos.Memory);
 }
 
 std::string VideoDefault() {
@@ -286,6 +286,10 @@ Settings LoadSettings() {
       const std::string line = std::string(row.Name) + " must be " + row.Accepts();
       HaltWith(BadSetting, line.c_str());
     }
+  }
+  // Said only once every setting is known good, so that a bad one is the only line.
+  if (s.Complete && std::getenv("GLIMRO_DISPLAY")) {
+    std::fputs("GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n", stderr);
   }
   return s;
 }

@@ -1,7 +1,9 @@
 // The browser edition's module: the show's own viewing loop over the pictures the page
-// hands in (names and bytes, held in memory), with the page's settings, keys and canvas.
+// hands in (names and bytes, held in the page), with the page's settings, keys and canvas.
 // Between shows it waits for the next list; while it waits it also draws every picture
-// of the list for the page's PNG archive, on a screen of its own.
+// of the list for the page's PNG archive, on a screen of its own. A picture's bytes are
+// copied in at its turn, one picture at a time, so a list may hold more than the module's
+// memory.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,16 +22,19 @@ namespace {
 constexpr size_t NameSize = 4096;
 constexpr int IdleStepMs = 20;
 
-// A picture the page handed in: its name as the page gives it ('/' kept) and its bytes.
+// A picture the page handed in: its place in the page's list and its name as the page
+// gives it ('/' kept).
 struct WebPicture {
+  int Index = 0;
   std::string Name;
-  std::vector<uint8_t> Bytes;
 };
 
-// The page's run: the show's state and the list it walks. Lives for the page.
+// The page's run: the show's state, the list it walks and the current picture's bytes.
+// Lives for the page.
 struct WebRun : ShowRun {
   std::vector<WebPicture> Pictures;
   size_t Current = 0;
+  std::vector<uint8_t> Bytes;
   std::unique_ptr<uint8_t[]> Buffer;
 };
 
@@ -53,9 +58,17 @@ bool PictureLeft(const ShowRun& run) {
   return w.Current < w.Pictures.size();
 }
 
+// A picture's bytes from the page, into bytes (grown before any drawing, never during it).
+void CopyIn(const WebPicture& p, std::vector<uint8_t>& bytes) {
+  bytes.resize(PageFileSize(p.Index));
+  if (!bytes.empty()) PageFileBytes(p.Index, bytes.data());
+}
+
 bool OpenPicture(ShowRun& run, ByteFile& file, std::string& name, std::string& path) {
-  const WebPicture& p = OnPage(run).Pictures[OnPage(run).Current];
-  OpenMemoryFile(p.Bytes.data(), p.Bytes.size(), file);
+  WebRun& w = OnPage(run);
+  const WebPicture& p = w.Pictures[w.Current];
+  CopyIn(p, w.Bytes);
+  OpenMemoryFile(w.Bytes.data(), w.Bytes.size(), file);
   name = p.Name;
   path = p.Name;
   PageOpened(name.c_str());
@@ -135,18 +148,18 @@ void TakeList(WebRun& run, int count) {
     WebPicture p;
     char name[NameSize];
     PageFileName(i, name, sizeof name);
+    p.Index = i;
     p.Name = name;
-    p.Bytes.resize(PageFileSize(i));
-    if (!p.Bytes.empty()) PageFileBytes(i, p.Bytes.data());
     run.Pictures.push_back(std::move(p));
   }
 }
 
 // One picture drawn for its PNG as the show draws it, caption included; false when it is
 // not a WPG picture or its first record is not a Start record.
-bool DrawForSave(ShowRun& run, const WebPicture& p) {
+bool DrawForSave(ShowRun& run, const WebPicture& p, std::vector<uint8_t>& bytes) {
+  CopyIn(p, bytes);
   ByteFile file;
-  OpenMemoryFile(p.Bytes.data(), p.Bytes.size(), file);
+  OpenMemoryFile(bytes.data(), bytes.size(), file);
   const std::string caption = Caption(p.Name);
   const PassOptions options{.MonoBitmaps = run.options.MonoBitmaps,
                             .LoadPalette = run.options.LoadPalette,
@@ -174,8 +187,9 @@ void ServePage() {
   }
   InitHeadlessGraph(run.graph, show.graph.screen.Adapter);
   TakeAspect(run, run.graph);
+  std::vector<uint8_t> bytes;  // apart from the show's, whose picture stays open
   for (const WebPicture& p : show.Pictures) {
-    if (DrawForSave(run, p)) PageSaved(p.Name.c_str(), run.graph.screen);
+    if (DrawForSave(run, p, bytes)) PageSaved(p.Name.c_str(), run.graph.screen);
   }
   PageSavesDone();
 }

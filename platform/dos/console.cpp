@@ -105,7 +105,11 @@ std::string WindowReadLine() {
     }
     if (c == EnterKey || c == '\n') break;
     if (c == 0) {
-      TakeTypedKey(c);  // the scan code of an extended key
+      // The scan code of an extended key, which may come only with the next look.
+      if (!TakeTypedKey(c)) {
+        ConsolePoll();
+        TakeTypedKey(c);
+      }
     } else if (c == BackspaceKey) {
       if (line.empty()) continue;
       line.pop_back();

@@ -7,8 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/dos/console.h"
 #include "platform/dos/drives.h"
@@ -101,13 +103,20 @@ constexpr Sequence Sequences[] = {
     {"[21~", FunctionScan(10)},
 };
 
+constexpr size_t LookBytes = 256;     // one read of what has come
+constexpr size_t AfterEscBytes = 32;  // one read of what may follow an ESC at a read's end
+
 // Turns the bytes of a terminal into PC key codes: escape sequences become 0 and a scan
-// code, DEL (what Backspace sends) becomes 8, an ESC on its own stays 27.
+// code, DEL (what Backspace sends) becomes 8, an ESC on its own stays 27. The bytes are
+// kept in fixed storage, as a key may come while a picture is drawn: an ESC ending a read
+// waits for the rest of its sequence while there is room for one more read.
 void TerminalBytes(const uint8_t* bytes, size_t n) {
-  std::string more(reinterpret_cast<const char*>(bytes), n);
+  uint8_t more[LookBytes + 4 * AfterEscBytes];
+  size_t size = std::min(n, LookBytes);
+  std::memcpy(more, bytes, size);
   size_t i = 0;
-  while (i < more.size()) {
-    uint8_t c = static_cast<uint8_t>(more[i++]);
+  while (i < size) {
+    uint8_t c = more[i++];
     if (c == DelByte) {
       TypeKey(BackspaceKey);
       continue;
@@ -116,23 +125,23 @@ void TerminalBytes(const uint8_t* bytes, size_t n) {
       TypeKey(c);
       continue;
     }
-    if (i == more.size() && Readable(Keys().Input, EscapeWaitMs)) {
-      uint8_t rest[32];
-      ssize_t got = read(Keys().Input, rest, sizeof rest);
-      if (got > 0) more.append(reinterpret_cast<const char*>(rest), static_cast<size_t>(got));
+    if (i == size && size + AfterEscBytes <= sizeof more && Readable(Keys().Input, EscapeWaitMs)) {
+      ssize_t got = read(Keys().Input, more + size, AfterEscBytes);
+      if (got > 0) size += static_cast<size_t>(got);
     }
-    if (i == more.size() || (more[i] != '[' && more[i] != 'O')) {
+    if (i == size || (more[i] != '[' && more[i] != 'O')) {
       TypeKey(EscKey);
       continue;
     }
     // A sequence: the introducer, parameters, and a final byte from '@' to '~'.
     size_t end = i + 1;
-    while (end < more.size() && !(more[end] >= '@' && more[end] <= '~')) ++end;
-    if (end == more.size()) end = more.size() - 1;
-    std::string seq = more.substr(i, end - i + 1);
+    while (end < size && !(more[end] >= '@' && more[end] <= '~')) ++end;
+    if (end == size) end = size - 1;
+    const size_t length = end - i + 1;
+    const uint8_t* seq = more + i;
     i = end + 1;
     for (const Sequence& s : Sequences) {
-      if (seq == s.Text) {
+      if (std::strlen(s.Text) == length && std::memcmp(seq, s.Text, length) == 0) {
         TypeKey(0);
         TypeKey(s.Scan);
       }
@@ -146,7 +155,7 @@ void InputPoll() {
   if (k.Ended) return;
   EnterRaw();
   if (!Readable(Keys().Input, 0)) return;
-  uint8_t bytes[256];
+  uint8_t bytes[LookBytes];
   ssize_t n = read(Keys().Input, bytes, sizeof bytes);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) {

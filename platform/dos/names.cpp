@@ -3,6 +3,7 @@
 // numbers, so the rule runs once per listing, over all of it.
 #include <cstring>
 #include <set>
+#include <unordered_map>
 
 #include "platform/dos/state.h"
 
@@ -74,6 +75,7 @@ bool IsShortName(const std::string& name) {
 
 void AssignShortNames(std::vector<DirEntry>& entries) {
   std::set<std::string> taken;
+  std::unordered_map<std::string, int> tried;  // the last alias number given, by what it cuts
   std::vector<bool> real(entries.size(), false);
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!IsShortName(entries[i].Host)) continue;
@@ -91,7 +93,11 @@ void AssignShortNames(std::vector<DirEntry>& entries) {
     std::string ext = dot == std::string::npos ? "" : AliasField(host.substr(dot + 1));
     if (ext.size() > 3) ext.resize(3);
     if (base.empty()) base = '_';
-    for (int n = 1;; ++n) {
+    // An alias keeps at most 6 characters of its base, so names alike in those and in the
+    // extension try the same aliases: each try begins where the last one of them ended,
+    // as every alias before it is still taken.
+    int& from = tried[base.substr(0, 6) + '.' + ext];
+    for (int n = from + 1;; ++n) {
       std::string tail(1, '~');
       tail += std::to_string(n);
       std::string alias = base.substr(0, 8 - tail.size()) + tail;
@@ -101,6 +107,7 @@ void AssignShortNames(std::vector<DirEntry>& entries) {
       }
       if (taken.insert(alias).second) {
         entries[i].Short = alias;
+        from = n;
         break;
       }
     }

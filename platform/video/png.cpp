@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -172,6 +173,18 @@ bool WriteAll(int fd, const uint8_t* data, size_t n) {
   return true;
 }
 
+// The temporary name beside hostPath: its own name and ".tmp", the name cut short where
+// both would not fit in one folder entry.
+std::string TemporaryName(const char* hostPath) {
+  constexpr char Suffix[] = ".tmp";
+  constexpr size_t Room = NAME_MAX - (sizeof Suffix - 1);
+  std::string temp = hostPath;
+  const size_t slash = temp.rfind('/');
+  const size_t name = slash == std::string::npos ? 0 : slash + 1;
+  if (temp.size() - name > Room) temp.resize(name + Room);
+  return temp + Suffix;
+}
+
 }  // namespace
 
 PngWriter::~PngWriter() {
@@ -182,7 +195,7 @@ bool WriteSnapshot(PngWriter& w, const Screen& s, const char* hostPath, int widt
                    const ScreenArea* area) {
   const size_t n = MakePng(w, s, width, height, area);
   if (n == 0) return false;
-  const std::string temp = std::string(hostPath) + ".tmp";
+  const std::string temp = TemporaryName(hostPath);
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, w.File.get(), n);

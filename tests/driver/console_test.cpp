@@ -182,3 +182,24 @@ TEST_P(ConsoleRoutes, WhereTextAndKeysGo) {
 INSTANTIATE_TEST_SUITE_P(Table, ConsoleRoutes, testing::ValuesIn(kRoutes), RowName);
 
 }  // namespace
+
+// A line typed in the window passes over an extended key whole, even when its two codes
+// come with two looks at the window (the first look takes 32 codes).
+TEST_F(ConsoleRoutes, TypedLinePassesOverAnExtendedKeySplitBetweenLooks) {
+  StandardInput in(Input::AtEnd);
+  if (in.Read < 0) GTEST_SKIP() << "no pipe";
+  Keys() = Keyboard{};
+  Keys().Input = in.Read;
+  SetKeyScript(false, {});
+  auto text = std::make_unique<TextScreen>();
+  auto view = std::make_unique<Screen>();
+  TakeTextStorage(*view);
+  WindowClosed = false;
+  SetConsoleWindow(text.get(), view.get(), &StandIn);
+  const std::string letters(31, 'a');
+  WindowKeys = letters + std::string(1, '\0') + "H" + "X\r";  // 0 72 is Up
+  CapturedOutput out;
+  const std::string line = ConsoleReadLine();
+  out.Take();
+  EXPECT_EQ(line, letters + "X");
+}

@@ -1,5 +1,6 @@
 // The GLIMRO_* settings and the key script grammar.
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ const ScriptCase kScriptCases[] = {
     {"Names", "ESC,ENTER,SPACE,TAB,BACKSPACE", true, {{27}, {13}, {32}, {9}, {8}}},
     {"ExtendedKeys", "UP,PGDN,F1,F10,DEL", true, {{0, 72}, {0, 81}, {0, 59}, {0, 68}, {0, 83}}},
     {"NumberedCodes", "#0,#72,#255,#007", true, {{0}, {72}, {255}, {7}}},
+    {"NumberedCodeWithManyZeros", "#00000000072", true, {{72}}},
+    {"NumberedCodeFarTooLarge", "#99999999999", false, {}},
     {"Empty", "", false, {}},
     {"EmptyTokenAtEnd", "a,", false, {}},
     {"EmptyTokenInside", "a,,b", false, {}},
@@ -71,6 +74,13 @@ struct BadCase {
   const char* Value;
 };
 
+// A folder of 60,000 levels, far longer than any path the host takes.
+const std::string kFolderTooLong = [] {
+  std::string path = "/tmp/glimro-settings";
+  for (int i = 0; i < 60000; ++i) path += "/a";
+  return path;
+}();
+
 const BadCase kBadCases[] = {
     {"DrivesEmpty", "GLIMRO_DRIVES", ""},
     {"DrivesRelative", "GLIMRO_DRIVES", "C=tmp"},
@@ -91,12 +101,14 @@ const BadCase kBadCases[] = {
     {"ConsoleWindowWithHeadlessVideo", "GLIMRO_CONSOLE", "window"},  // the video is headless
     {"SnapshotsEmpty", "GLIMRO_SNAPSHOTS", ""},
     {"SnapshotsUnderAFile", "GLIMRO_SNAPSHOTS", "/etc/passwd/shots"},
+    {"SnapshotsLongerThanAPath", "GLIMRO_SNAPSHOTS", kFolderTooLong.c_str()},
     {"KeysEmpty", "GLIMRO_KEYS", ""},
     {"KeysBad", "GLIMRO_KEYS", "a,,b"},
     {"PrinterEmpty", "GLIMRO_PRN", ""},
     {"PrinterNoCommand", "GLIMRO_PRN", "|  "},
     {"MemoryEmpty", "GLIMRO_MEMORY", ""},
     {"MemoryTooLarge", "GLIMRO_MEMORY", "655361"},
+    {"MemoryFarTooLarge", "GLIMRO_MEMORY", "99999999999999999999"},
     {"MemorySigned", "GLIMRO_MEMORY", "-1"},
     {"MemoryUnit", "GLIMRO_MEMORY", "64k"},
     {"MemoryBlank", "GLIMRO_MEMORY", " 1"},
@@ -152,6 +164,29 @@ TEST(Settings, RenderIsClassicUnlessComplete) {
   EXPECT_TRUE(LoadSettings().Complete);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n");
+  ClearSettings();
+}
+
+// The line about the ignored adapter is not written ahead of a bad setting read after it:
+// the bad value's line is the only one.
+TEST(Settings, BadSettingAfterTheIgnoredAdapterIsTheOnlyLine) {
+  EXPECT_EXIT(
+      {
+        ClearSettings();
+        setenv("GLIMRO_RENDER", "complete", 1);
+        setenv("GLIMRO_DISPLAY", "cga", 1);
+        setenv("GLIMRO_SCALE", "nearest", 1);
+        LoadSettings();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(2), "^GLIMRO_SCALE must be [^\n]+\n$");
+}
+
+// A decimal number however many zeros lead it.
+TEST(Settings, MemoryWithLeadingZeros) {
+  ClearSettings();
+  setenv("GLIMRO_MEMORY", "0000000000300000", 1);
+  EXPECT_EQ(LoadSettings().Dos.Memory, 300000u);
   ClearSettings();
 }
 

@@ -410,6 +410,19 @@ const UsageCase kUsageCases[] = {
      {"A.WPG", "--complete", "--size"},
      "wpg2png: --size takes WxH, each from 64 to 8192",
      true},
+    // Digits only: no sign, no space, and no number so long that it wraps into the range.
+    {"SizeWrappingIntoTheRange",
+     {"--complete", "--size", "4294967360x64", "A.WPG"},
+     "wpg2png: --size takes WxH, each from 64 to 8192",
+     true},
+    {"SizeWithASign",
+     {"--complete", "--size=640x+480", "A.WPG"},
+     "wpg2png: --size takes WxH, each from 64 to 8192",
+     true},
+    {"SizeWithASpace",
+     {"--complete", "--size", " 640x480", "A.WPG"},
+     "wpg2png: --size takes WxH, each from 64 to 8192",
+     true},
     {"ThumbnailOneOperand",
      {"--thumbnail", "128", "A.WPG"},
      "wpg2png: --thumbnail takes exactly two operands, IN and OUT",
@@ -440,6 +453,14 @@ const UsageCase kUsageCases[] = {
      true},
     {"ThumbnailMalformed",
      {"--thumbnail", "128px", "A.WPG", "A.png"},
+     "wpg2png: --thumbnail takes a size from 48 to 4096",
+     true},
+    {"ThumbnailWrappingIntoTheRange",
+     {"--thumbnail", "4294967424", "A.WPG", "A.png"},
+     "wpg2png: --thumbnail takes a size from 48 to 4096",
+     true},
+    {"ThumbnailWithASign",
+     {"--thumbnail=+128", "A.WPG", "A.png"},
      "wpg2png: --thumbnail takes a size from 48 to 4096",
      true},
     {"ThumbnailMissing",
@@ -1043,8 +1064,8 @@ TEST(Wpg2png, SamplesDecodeToTheScreen) {
       Converter c;
       StartConverter(c, options);
       for (const char* name : kSamples) {
-        const std::string what = std::string(AdapterName(a.Which)) + (aspect ? " aspect " : " ") +
-                                 name;
+        const std::string what =
+            std::string(AdapterName(a.Which)) + (aspect ? " aspect " : " ") + name;
         const std::string output = tree.Host("out.png");
         std::string reason;
         ASSERT_TRUE(ConvertFile(c, tree.Host(name), output, reason)) << what << ": " << reason;

@@ -23,10 +23,23 @@ namespace {
 constexpr int ProgressAbove = 20;  // more files than this show a progress line on a terminal
 const std::string Stream = "-";    // an input of standard input, an output of standard output
 
+// A number of decimal digits at p, p moved past it; false when p holds no digit. Signs and
+// spaces are not numbers here. A value past NumberCap is kept at NumberCap, which no range
+// takes, so a long number cannot wrap into one.
+constexpr int NumberCap = 1000000;
+bool ReadNumber(const char*& p, int& value) {
+  if (*p < '0' || *p > '9') return false;
+  value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) value = std::min(value * 10 + (*p - '0'), NumberCap);
+  return true;
+}
+
 // "WxH" with both sides in range.
 bool ParseSize(const char* text, int& width, int& height) {
-  char x = 0, extra = 0;
-  if (std::sscanf(text, "%d%c%d%c", &width, &x, &height, &extra) != 3 || x != 'x') return false;
+  const char* p = text;
+  if (!ReadNumber(p, width) || *p != 'x') return false;
+  ++p;
+  if (!ReadNumber(p, height) || *p != '\0') return false;
   return width >= MinSvgaSide && width <= MaxSvgaSide && height >= MinSvgaSide &&
          height <= MaxSvgaSide;
 }
@@ -130,8 +143,8 @@ const std::vector<OptionRow>& Options() {
            ") on\n"
            "its longer side, no thumbnail chunks (for file managers)",
        [](Command& c, const char* v) -> std::string {
-         char extra = 0;
-         if (v == nullptr || std::sscanf(v, "%d%c", &c.Thumbnail, &extra) != 1 ||
+         const char* p = v;
+         if (p == nullptr || !ReadNumber(p, c.Thumbnail) || *p != '\0' ||
              c.Thumbnail < MinThumbnail || c.Thumbnail > MaxThumbnail)
            return "--thumbnail takes a size from " + std::to_string(MinThumbnail) + " to " +
                   std::to_string(MaxThumbnail);

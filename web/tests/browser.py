@@ -27,6 +27,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
 
 CAPTION = "File: {} Press a key for next, ESC to exit."
 WPG_HEADER = bytes([0xFF, 0x57, 0x50, 0x43, 0x10, 0, 0, 0, 1, 0x16, 1, 0, 0, 0, 0, 0])
@@ -137,6 +138,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if path.startswith("/test/"):
             return os.path.join(self.extra, path[len("/test/"):].split("?")[0])
         return super().translate_path(path)
+
+    def log_message(self, *args):
+        pass
+
+
+class Elsewhere(http.server.BaseHTTPRequestHandler):
+    """Another server (another origin): answers every request with a picture, to anyone,
+    and records what it was asked for."""
+    picture, asked = b"", []
+
+    def do_GET(self):
+        Elsewhere.asked.append(self.path)
+        self.send_response(200)
+        self.send_header("Access-Control-Allow-Origin", "*")
+        self.send_header("Content-Length", str(len(self.picture)))
+        self.end_headers()
+        self.wfile.write(self.picture)
 
     def log_message(self, *args):
         pass
@@ -335,6 +353,85 @@ def main():
         page.key(Keys.ESCAPE)
         page.wait(lambda: page.state() == "ended", "the end of the show")
     r.check("warnings=0 passes over a file that is not a WPG", without_warnings)
+
+    def with_delay():
+        # delay=N is /DN: no key is needed, and -1 goes on at once.
+        page.open("url=samples/SHAPES.WPG,samples/TEXT.WPG&scale=1&delay=-1")
+        page.wait(lambda: page.state() == "ended", "the end of the show without a key")
+        assert page.shown() == 2, page.shown()
+    r.check("delay=-1 shows every picture without a key", with_delay)
+
+    def same_server_only():
+        # url= paths on another server are not fetched, a missing path is named, and with
+        # nothing left to show the page ends instead of waiting for a show.
+        with open(os.path.join(web, "samples/SHAPES.WPG"), "rb") as f:
+            Elsewhere.picture = f.read()
+        other = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Elsewhere)
+        threading.Thread(target=other.serve_forever, daemon=True).start()
+        port = other.server_address[1]
+        refused = ["http://127.0.0.1:%d/A.WPG" % port, "//127.0.0.1:%d/B.WPG" % port, "test/MISSING.WPG"]
+        page.open("url=" + ",".join(refused + ["samples/TEXT.WPG"]) + "&scale=1")
+        page.wait_screen(1)
+        assert page.title().endswith("samples/TEXT.WPG"), page.title()
+        page.key("x")
+        page.wait(lambda: page.state() == "ended", "the end of the show")
+        told = page.js("return document.getElementById('status').textContent")
+        other.shutdown()
+        assert Elsewhere.asked == [], "fetched from another server: %s" % Elsewhere.asked
+        assert all(n in told for n in refused), repr(told)
+        page.open("url=test/MISSING.WPG&scale=1")
+        page.wait(lambda: page.state() == "ended", "the page to end with nothing to show")
+        assert page.shown() == 0
+    r.check("url= loads only from the page's own server, and a missing path ends the page", same_server_only)
+
+    def keys_after_settings():
+        # A setting changed in the bar restarts the show, and the next key goes to the show.
+        page.open("url=samples/SHAPES.WPG,samples/TEXT.WPG&scale=1")
+        page.wait_screen(1)
+        shown = 1
+        for change in (lambda: Select(d.find_element(By.ID, "adapter")).select_by_visible_text("ega"),
+                       lambda: d.find_element(By.ID, "mono").click()):
+            change()
+            page.wait_screen(shown + 1)  # the first picture again
+            assert page.title().endswith("samples/SHAPES.WPG"), page.title()
+            page.key("x", shown + 2)
+            assert page.title().endswith("samples/TEXT.WPG"), page.title()
+            shown += 2
+        assert page.js("return location.search").endswith("adapter=ega&mono=1"), page.js("return location.search")
+    r.check("keys go to the show after a setting is changed in the bar", keys_after_settings)
+
+    def one_picture_in_memory():
+        # The module copies in one picture of a list at a time: three 64 MB pictures need
+        # less than two of them of its memory (a list larger than it can hold still shows).
+        # A module that stops says so and ends the page.
+        big = bitmap_picture()
+        junk = bytes([0x55, 0xFF]) + struct.pack("<H", 32000) + bytes(32000)
+        with open(os.path.join(extra, "LARGE.WPG"), "wb") as f:
+            f.write(big[:-2] + junk * (64 * 1024 * 1024 // len(junk)) + big[-2:])
+        page.open("url=test/LARGE.WPG,test/LARGE.WPG,test/LARGE.WPG&scale=1")
+        page.wait_screen(1)
+        size = os.path.getsize(os.path.join(extra, "LARGE.WPG"))
+        heap = page.js("return page.module.HEAPU8.length")
+        os.remove(os.path.join(extra, "LARGE.WPG"))
+        assert heap < 2 * size, "the module holds %d MB for pictures of %d MB" % (heap >> 20, size >> 20)
+        # The next picture as one of 4 GB, more than the module can ever hold.
+        page.js("page.fileSize = () => 0xFFFFFFFF")
+        page.key("x")
+        page.wait(lambda: page.state() == "ended", "the page to end")
+        told = page.js("return document.getElementById('status').textContent")
+        assert "the viewer stopped" in told, told
+        return "%d MB of module memory for three pictures of %d MB" % (heap >> 20, size >> 20)
+    r.check("a list's pictures are copied into the module one at a time", one_picture_in_memory)
+
+    def archive_names():
+        # The archive's entries are relative paths without "..", whatever the names.
+        page.open("url=/samples/TEXT.WPG,samples/sub/../SHAPES.WPG&scale=1")
+        page.wait_screen(1)
+        d.find_element(By.ID, "saveall").click()
+        with zipfile.ZipFile(__import__("io").BytesIO(wait_download(downloads, "glimro-pictures.zip"))) as z:
+            got = z.namelist()
+        assert got == ["samples/TEXT.png", "samples/SHAPES.png"], got
+    r.check("Save all names its entries by relative paths", archive_names)
 
     def folder_order():
         top = os.path.join(work, "folder", "top")

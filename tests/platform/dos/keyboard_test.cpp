@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,39 @@
 #include "platform/dos/start.h"
 #include "platform/video/screen.h"
 #include "tests/platform/dos/tree.h"
+
+namespace {
+
+// Allocations counted while `counting` is set: keys may come while a picture is drawn.
+bool counting = false;
+long allocations = 0;
+
+void* Allocate(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -232,6 +267,34 @@ TEST(Terminal, RawWhileReadingKeysAndRestoredAtTheEnd) {
   ASSERT_EQ(tcgetattr(slave, &after), 0);
   EXPECT_TRUE(after.c_lflag & ICANON);
   EXPECT_TRUE(after.c_lflag & ECHO);
+  close(master);
+  close(slave);
+}
+
+// A look at a terminal, as made while a picture is drawn, takes a whole read of keys and
+// escape sequences without allocating.
+TEST(Terminal, KeysAllocateNothing) {
+  int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pty";
+  Keys() = Keyboard{};
+  EXPECT_EXIT(
+      {
+        Keys().Input = slave;
+        SetKeyScript(false, {});
+        if (KeyWaiting()) std::exit(8);  // raw mode, before counting
+        const std::string typed = std::string(250, 'a') + "\x1b[B";
+        if (write(master, typed.data(), typed.size()) < 0) std::exit(9);
+        usleep(20000);
+        allocations = 0;
+        counting = true;
+        bool ok = KeyWaiting();
+        counting = false;
+        for (int i = 0; i < 250 && ok; ++i) ok = GetKey() == 'a';
+        ok = ok && GetKey() == 0 && GetKey() == 80 && !KeyWaiting();
+        Halt(ok && allocations == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
   close(master);
   close(slave);
 }

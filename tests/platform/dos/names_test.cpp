@@ -1,6 +1,9 @@
 // The 8.3 name rule, DOS wildcards and SplitPath, as tables.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <set>
+
 #include "platform/dos/drives.h"
 #include "platform/dos/state.h"
 #include "tests/support/rowname.h"
@@ -51,6 +54,32 @@ TEST_P(ShortNames, FollowTheRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShortNames, testing::ValuesIn(kAliasCases), RowName);
+
+// A folder of many long names that begin alike: each alias number is found without going
+// through all those given before it, so the folder's names take a moment, not minutes.
+TEST(ShortNames, ManyAliasesOfOneBase) {
+  constexpr int Count = 20000;
+  std::vector<DirEntry> entries;
+  for (int i = 1; i <= Count; ++i) {
+    entries.push_back({"picture_number_" + std::to_string(i) + ".wpg", "", 0, ""});
+  }
+  entries.push_back({"PICT~100.WPG", "", 0, ""});  // a real name holds one number
+  const auto start = std::chrono::steady_clock::now();
+  AssignShortNames(entries);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(entries[0].Short, "PICTUR~1.WPG");
+  EXPECT_EQ(entries[8].Short, "PICTUR~9.WPG");
+  EXPECT_EQ(entries[9].Short, "PICTU~10.WPG");
+  EXPECT_EQ(entries[98].Short, "PICTU~99.WPG");
+  EXPECT_EQ(entries[99].Short, "PICT~101.WPG");  // 100 is the real name's
+  EXPECT_EQ(entries[998].Short, "PIC~1000.WPG");
+  EXPECT_EQ(entries[Count - 1].Short, "PI~20001.WPG");
+  EXPECT_EQ(entries[Count].Short, "PICT~100.WPG");
+  std::set<std::string> names;
+  for (const DirEntry& e : entries) names.insert(e.Short);
+  EXPECT_EQ(names.size(), entries.size());
+  EXPECT_LT(std::chrono::duration<double>(took).count(), 3.0);
+}
 
 struct WildCase {
   const char* Name;

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -471,6 +473,23 @@ TEST_F(Snapshot, FailsWhereItCannotWrite) {
   auto g = Headless(Adapter::Vga);
   std::string path = dir_ + "/missing/0001.png";
   EXPECT_FALSE(WriteSnapshot(png_, g->screen, path.c_str()));
+}
+
+// A name as long as a folder entry can be has no room for a suffix: the temporary file must
+// not need one, and none is left behind.
+TEST_F(Snapshot, LongestNameIsWritten) {
+  auto g = Headless(Adapter::Cga);
+  const std::string name = std::string(251, 'a') + ".png";  // 255 bytes, the longest name
+  const std::string path = dir_ + "/" + name;
+  ASSERT_TRUE(WriteSnapshot(png_, g->screen, path.c_str())) << std::strerror(errno);
+  Image img;
+  ASSERT_TRUE(ReadPng(path, img));
+  EXPECT_EQ(img.Width, 640);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+    left.push_back(e.path().filename());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{name});
 }
 
 TEST(SnapshotNames, CountFromFourDigits) {
