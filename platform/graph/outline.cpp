@@ -126,6 +126,7 @@ struct CachedGlyph {
 constexpr int CacheSlots = 4096;
 constexpr uint32_t PoolBytes = 1u << 20;
 constexpr uint32_t MaxKeptBytes = 32u << 10;  // larger glyphs are drawn in bands each time
+constexpr uint32_t PileKeys = 256;            // more than the faces have glyphs of no advance
 
 // Lives for the run, from the first InitGraph on the Svga screen. The glyph cache only
 // saves work: a glyph drawn from it has the pixels it would have if drawn afresh.
@@ -136,6 +137,8 @@ struct OutlineFonts {
   FT_Face Faces[3] = {};
   GlyphKey Prepared[3];  // the size and transform each face was last set to
   CachedGlyph Cache[CacheSlots];
+  // The glyphs one text has drawn at its current origin corner, for marks of no advance.
+  GlyphKey Pile[PileKeys];
   uint32_t Generation = 1;  // a new one when the pool is full: every bitmap is dropped
   uint32_t PoolUsed = 0;
   alignas(16) uint8_t ArenaStore[ArenaBytes];
@@ -159,6 +162,11 @@ bool OpenFaces(OutlineFonts& f) {
   return true;
 }
 
+// The horizontal scale of the glyphs and their advances: the style's, within 1/64 to 64.
+double DrawnStretch(const OutlineStyle& style) {
+  return std::isfinite(style.Stretch) ? std::clamp(style.Stretch, 1.0 / 64, 64.0) : 1;
+}
+
 // The key of a character's glyph at the style, and whether the face has the character
 // (if not, the key is of "?", for its advance).
 GlyphKey KeyOf(OutlineFonts& f, const OutlineStyle& style, uint32_t code, bool& drawn) {
@@ -168,7 +176,7 @@ GlyphKey KeyOf(OutlineFonts& f, const OutlineStyle& style, uint32_t code, bool& 
   const double em = std::clamp(std::isfinite(style.Size) ? style.Size : 1.0, 1.0 / 64, MaxEm);
   k.Size = static_cast<FT_F26Dot6>(std::lround(em * 64));
   const double a = std::isfinite(style.Angle) ? style.Angle * M_PI / 180 : 0;
-  const double s = std::isfinite(style.Stretch) ? std::clamp(style.Stretch, 1.0 / 64, 64.0) : 1;
+  const double s = DrawnStretch(style);
   k.Matrix[0] = static_cast<FT_Fixed>(std::lround(std::cos(a) * s * 65536));
   k.Matrix[1] = static_cast<FT_Fixed>(std::lround(-std::sin(a) * 65536));
   k.Matrix[2] = static_cast<FT_Fixed>(std::lround(std::sin(a) * s * 65536));
@@ -346,29 +354,35 @@ bool StartOutlineFonts(GraphState& g) {
 double OutlineWidth(GraphState& g, const OutlineStyle& style, const uint32_t* codes, uint32_t n) {
   if (!g.Outlines) return 0;
   OutlineFonts& f = *g.Outlines;
+  const double stretch = DrawnStretch(style);
   double width = 0;
   for (uint32_t i = 0; i < n; ++i) {
     bool drawn = false;
     const GlyphKey k = KeyOf(f, style, codes[i], drawn);
-    if (const CachedGlyph* c = Find(f, k, style.Stretch)) width += c->Advance;
+    if (const CachedGlyph* c = Find(f, k, stretch)) width += c->Advance;
   }
   return width;
 }
 
 // Each glyph's origin is put on the pixel corner nearest to its exact place on the
 // baseline, so a glyph has the same pixels wherever it is drawn; the pen itself moves by
-// the exact advances.
+// the exact advances. A text is drawn in one colour and only sets pixels, so a glyph drawn
+// again at the same origin corner changes nothing: a pile of marks of no advance draws
+// each of them once.
 void DrawOutline(GraphState& g, const OutlineStyle& style, double x, double y,
                  const uint32_t* codes, uint32_t n) {
   if (!g.Outlines) return;
   OutlineFonts& f = *g.Outlines;
   const double a = std::isfinite(style.Angle) ? style.Angle * M_PI / 180 : 0;
   const double ux = std::cos(a), uy = -std::sin(a);  // along the baseline, y down
+  const double stretch = DrawnStretch(style);
   double pen = 0;
+  long long pileX = 0, pileY = 0;
+  uint32_t piled = 0;
   for (uint32_t i = 0; i < n; ++i) {
     bool drawn = false;
     const GlyphKey k = KeyOf(f, style, codes[i], drawn);
-    CachedGlyph* c = Find(f, k, style.Stretch);
+    CachedGlyph* c = Find(f, k, stretch);
     if (!c) continue;
     // The origin's corner in FreeType's space, where y goes up from screen row 0's bottom.
     const double ex = x + pen * ux + 0.5, ey = -(y + pen * uy + 0.5);
@@ -377,9 +391,14 @@ void DrawOutline(GraphState& g, const OutlineStyle& style, double x, double y,
       continue;
     }
     const long long ox = std::llround(ex), oy = std::llround(ey);
+    if (piled == 0 || ox != pileX || oy != pileY) pileX = ox, pileY = oy, piled = 0;
+    if (std::find(f.Pile, f.Pile + piled, k) != f.Pile + piled) {
+      pen += c->Advance;
+      continue;
+    }
     if (!c->Empty && OnScreen(g.screen, *c, ox, oy)) {
       if (!c->Keepable) {
-        DrawInBands(g, k, style.Stretch, ox, oy, style.Colour);
+        DrawInBands(g, k, stretch, ox, oy, style.Colour);
       } else if (Rasterised(f, *c)) {
         Blit(g.screen, f.Pool + c->Offset, c->Width, c->Rows, c->Pitch, ox + c->Left, c->Top - oy,
              style.Colour);
@@ -387,6 +406,7 @@ void DrawOutline(GraphState& g, const OutlineStyle& style, double x, double y,
         continue;  // FreeType failed: the glyph neither draws nor advances
       }
     }
+    if (piled < PileKeys) f.Pile[piled++] = k;
     pen += c->Advance;
   }
 }

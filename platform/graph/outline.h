@@ -15,7 +15,7 @@ enum class OutlineFace : uint8_t { Serif, Sans, Mono };
 struct OutlineStyle {
   OutlineFace Face = OutlineFace::Sans;
   double Size = 16;    // the em, in pixels
-  double Stretch = 1;  // horizontal scale of the glyphs and their advances
+  double Stretch = 1;  // horizontal scale of glyphs and advances, drawn within 1/64 to 64
   double Angle = 0;    // of the baseline, degrees counter-clockwise
   uint8_t Colour = 0;
 };

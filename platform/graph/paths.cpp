@@ -21,8 +21,25 @@ void PutBrushRun(uint8_t* row, long long x0, long long x1, uint8_t bits, uint8_t
     std::memset(row + x0, colour, static_cast<size_t>(x1 - x0 + 1));
     return;
   }
-  for (long long x = x0; x <= x1; ++x)
-    if ((bits >> (7 - (x & 7))) & 1) row[x] = colour;
+  auto set = [&](long long x) { return (bits >> (7 - (x & 7))) & 1; };
+  long long x = x0;
+  for (; x <= x1 && (x & 7) != 0; ++x)
+    if (set(x)) row[x] = colour;
+  // Whole groups of eight pixels from a multiple of 8, as one word blended with the row's
+  // bits spread to byte masks.
+  uint8_t masks[8], colours[8];
+  for (int k = 0; k < 8; ++k) masks[k] = set(k) ? 0xFF : 0, colours[k] = colour;
+  uint64_t mask = 0, ink = 0;
+  std::memcpy(&mask, masks, sizeof mask);
+  std::memcpy(&ink, colours, sizeof ink);
+  for (; x + 7 <= x1; x += 8) {
+    uint64_t w;
+    std::memcpy(&w, row + x, sizeof w);
+    w = (w & ~mask) | (ink & mask);
+    std::memcpy(row + x, &w, sizeof w);
+  }
+  for (; x <= x1; ++x)
+    if (set(x)) row[x] = colour;
 }
 
 // The sloped edges of the path that cross the centre of a screen row, sorted by their

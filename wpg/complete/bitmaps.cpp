@@ -26,7 +26,7 @@ struct Placement {
 };
 
 // An affine map of screen pixel centres to bitmap coordinates (u across, v down, in
-// pixels of the bitmap), and back.
+// pixels of the bitmap, before the mirrors), and back.
 struct BitmapMap {
   double Uu, Uv, U0;  // u = Uu x + Uv y + U0
   double Vu, Vv, V0;  // v = Vu x + Vv y + V0
@@ -48,11 +48,9 @@ struct Decoder {
   BitmapMap Map{};
 };
 
-// The bitmap point (u, v) on the screen: mirrored, stretched over the rectangle, turned.
+// The bitmap point (u, v) on the screen: stretched over the rectangle, turned.
 PathPoint Forward(const BitmapMap& m, double u, double v) {
   const Placement& p = m.Place;
-  if (p.Across) u = m.Width - u;
-  if (p.Down) v = m.Height - v;
   const double x = p.Left + u * (p.Right - p.Left) / m.Width;
   const double y = p.Top + v * (p.Bottom - p.Top) / m.Height;
   const double cx = (p.Left + p.Right) / 2, cy = (p.Top + p.Bottom) / 2;
@@ -69,8 +67,6 @@ void Backward(const BitmapMap& m, double x, double y, double& u, double& v) {
   const double ux = cx + m.Cos * dx - m.Sin * dy, uy = cy + m.Sin * dx + m.Cos * dy;
   u = (ux - p.Left) * m.Width / (p.Right - p.Left);
   v = (uy - p.Top) * m.Height / (p.Bottom - p.Top);
-  if (p.Across) u = m.Width - u;
-  if (p.Down) v = m.Height - v;
 }
 
 BitmapMap MakeMap(const Placement& place, uint32_t width, uint32_t height) {
@@ -103,9 +99,34 @@ void Narrow(double k, double c, double lo, double hi, double& left, double& righ
   right = std::min(right, b);
 }
 
-// Draws bitmap row v: every screen pixel whose centre maps into it.
-void DrawRow(CompletePass& cp, const Decoder& d, const uint8_t* row, uint32_t v) {
-  Screen& s = cp.pass.graph.screen;
+// Unturned, bitmap row v covers the screen rows whose centres lie between its edges, all
+// alike: the first is worked out pixel by pixel and copied into the others. The edges of
+// the rectangle are used as they are, so a centre on one falls inside on the top and left
+// edges and outside on the bottom and right ones, as in a fill.
+void DrawUprightRow(Screen& s, const Decoder& d, const uint8_t* row, uint32_t v) {
+  const Placement& p = d.Map.Place;
+  const double rowHeight = (p.Bottom - p.Top) / d.Height;
+  const double below = v + 1 == d.Height ? p.Bottom : p.Top + (v + 1) * rowHeight;
+  const double top = std::max(std::ceil(p.Top + v * rowHeight), 0.0);
+  const double bottom = std::min(std::ceil(below) - 1, s.Height - 1.0);
+  const double left = std::max(std::ceil(p.Left), 0.0);
+  const double right = std::min(std::ceil(p.Right) - 1, s.Width - 1.0);
+  if (top > bottom || left > right) return;
+  const double across = d.Width / (p.Right - p.Left);
+  uint8_t* first = s.Pixels + static_cast<long long>(top) * s.Width;
+  for (double x = left; x <= right; ++x) {
+    const double fu = std::min(std::floor((x - p.Left) * across), d.Width - 1.0);
+    const uint32_t u = static_cast<uint32_t>(fu);
+    first[static_cast<long long>(x)] = d.Colour[row[p.Across ? d.Width - 1 - u : u]];
+  }
+  const size_t n = static_cast<size_t>(right - left + 1);
+  for (double y = top + 1; y <= bottom; ++y)
+    std::memcpy(s.Pixels + static_cast<long long>(y) * s.Width + static_cast<long long>(left),
+                first + static_cast<long long>(left), n);
+}
+
+// Turned, bitmap row v covers every screen pixel whose centre maps into it.
+void DrawTurnedRow(Screen& s, const Decoder& d, const uint8_t* row, uint32_t v) {
   const BitmapMap& m = d.Map;
   const PathPoint c[4] = {Forward(m, 0, v), Forward(m, m.Width, v), Forward(m, 0, v + 1.0),
                           Forward(m, m.Width, v + 1.0)};
@@ -113,32 +134,30 @@ void DrawRow(CompletePass& cp, const Decoder& d, const uint8_t* row, uint32_t v)
   for (const PathPoint& p : c) top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
   top = std::max(std::floor(top), 0.0);
   bottom = std::min(std::ceil(bottom), s.Height - 1.0);
-  // Unturned, every screen row of the bitmap row is the same: the first is worked out
-  // pixel by pixel and copied into the others.
-  const bool upright = m.Vu == 0 && m.Uv == 0;
-  const uint8_t* first = nullptr;
-  long long from = 0, to = -1;  // the pixels of a row the bitmap row covers
   for (double y = top; y <= bottom; ++y) {
     uint8_t* out = s.Pixels + static_cast<long long>(y) * s.Width;
-    if (first) {
-      if (std::floor(m.Vv * y + m.V0) == v) std::memcpy(out + from, first + from, to - from + 1);
-      continue;
-    }
     double left = 0, right = s.Width - 1.0;
     Narrow(m.Vu, m.Vv * y + m.V0, v, v + 1.0, left, right);
     Narrow(m.Uu, m.Uv * y + m.U0, 0, m.Width, left, right);
-    if (left > right) continue;
-    from = s.Width, to = -1;
     for (double x = std::ceil(left); x <= std::floor(right); ++x) {
       const double fv = std::floor(m.Vu * x + m.Vv * y + m.V0);
       const double fu = std::floor(m.Uu * x + m.Uv * y + m.U0);
       if (fv != v || fu < 0 || fu >= m.Width) continue;
-      const long long at = static_cast<long long>(x);
-      out[at] = d.Colour[row[static_cast<uint32_t>(fu)]];
-      from = std::min(from, at), to = std::max(to, at);
+      const uint32_t u = static_cast<uint32_t>(fu);
+      out[static_cast<long long>(x)] = d.Colour[row[m.Place.Across ? d.Width - 1 - u : u]];
     }
-    if (upright && to >= from) first = out;
   }
+}
+
+// Draws bitmap row v in its place. The mirrors swap whole rows and columns, so a mirrored
+// bitmap covers the same pixels.
+void DrawRow(CompletePass& cp, const Decoder& d, const uint8_t* row, uint32_t v) {
+  Screen& s = cp.pass.graph.screen;
+  if (d.Map.Place.Down) v = d.Height - 1 - v;
+  if (d.Map.Place.Angle == 0)
+    DrawUprightRow(s, d, row, v);
+  else
+    DrawTurnedRow(s, d, row, v);
 }
 
 void FinishRow(CompletePass& cp, Decoder& d) {

@@ -1,7 +1,7 @@
 // The complete drawing pass: the Start record read within its length, the frame with
 // square pixels, the paper, then every record through the complete routing table, each
 // followed by a skip to its data's end, so a short or padded record never puts the rest
-// of the picture out of step.
+// of the picture out of step; a picture without an End record ends with its file.
 #include "platform/graph/graph.h"
 #include "wpg/complete/complete.h"
 #include "wpg/records.h"
@@ -64,6 +64,8 @@ bool DrawCompletePicture(Pass& pass, CompleteStore& store) {
   ReadRecordHeader(r);
   if (r.RecordType != TypeByte(RecordKind::Start)) return false;
   CompletePass cp{pass, store, {}};
+  // Set by this pass's first bitmap: a redraw paints the background entries before it again.
+  pass.frame.HasBitmap = false;
   for (int16_t& c : cp.state.Screen) c = -1;
   cp.state.Black = MatchColour(pass.graph, 0, 0, 0);
   cp.state.White = MatchColour(pass.graph, 0xFF, 0xFF, 0xFF);
@@ -74,6 +76,7 @@ bool DrawCompletePicture(Pass& pass, CompleteStore& store) {
   ResetCompletePalette(pass.palette);
   for (;;) {
     ReadRecordHeader(r);
+    if (PastData(r)) break;  // a header beyond the file is an earlier file's bytes
     cp.state.RecordLeft = r.RecordLength;
     if (r.RecordType == TypeByte(RecordKind::End)) break;  // its data, if any, is never read
     DispatchComplete(cp, r.RecordType);

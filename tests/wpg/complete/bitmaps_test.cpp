@@ -62,6 +62,37 @@ TEST(CompletePlaced, EveryRectanglePixelDrawnOnce) {
   EXPECT_EQ(t.Count(Paper), 622 * 462 - 800);  // the paper bar less the bitmap
 }
 
+// Edges on pixel centres: the unturned bitmap covers the centres inside its rectangle, the
+// top and left edges included and the bottom and right ones not (x 110 to 149, y 349 to
+// 368), with or without mirror bits, as a mirror swaps whole pixels.
+class CompletePlacedEdges : public testing::TestWithParam<uint16_t> {};
+
+TEST_P(CompletePlacedEdges, CoverTheRectanglesPixels) {
+  CompletePicture t;
+  ASSERT_TRUE(t.DrawRecords(619, 459, Placed(GetParam(), 100, 100, 140, 120)));
+  EXPECT_EQ(t.Count(C1), 100);
+  EXPECT_EQ(t.Count(Paper), 622 * 462 - 800);
+  EXPECT_NE(t.Rgb(110, 349), Paper);
+  EXPECT_NE(t.Rgb(149, 368), Paper);
+  EXPECT_EQ(t.Rgb(150, 368), Paper);
+  EXPECT_EQ(t.Rgb(149, 369), Paper);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mirrors, CompletePlacedEdges, testing::Values(0, 0x8000, 0x2000, 0xA000));
+
+// A background entry paints unless a bitmap was drawn before it in the same pass, so a
+// redraw of the picture paints it again.
+TEST(CompletePlaced, RedrawPaintsTheBackgroundBeforeTheBitmapAgain) {
+  CompletePicture t;
+  WpgWriter w(619, 459);
+  w.Raw(Cat({Rec(25, {0, 2, 0, 3, 0}), Placed(0, 100, 100, 140, 120)})).End();
+  ASSERT_TRUE(t.Draw(w.Data()));
+  EXPECT_EQ(t.Rgb(300, 200), 0x00AAAAu);
+  ASSERT_TRUE(t.picture.Draw());
+  EXPECT_EQ(t.Rgb(300, 200), 0x00AAAAu);
+  EXPECT_EQ(t.Rgb(115, 354), C1);
+}
+
 // Type 11 covers the picture's area, whatever its Start size; one-bit values are black and
 // white even when a colour map has changed entries 0 and 1.
 TEST(CompleteBitmap, CoversThePictureAreaInBlackAndWhite) {

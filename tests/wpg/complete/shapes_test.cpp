@@ -208,6 +208,20 @@ TEST(CompleteFraming, MissingPointsReadAsZero) {
   EXPECT_EQ(t.Rgb(SX(150), SY(0)), Ink);  // from (300, 0) to the missing (0, 0)
 }
 
+// A picture without an End record ends with its file: the FileBuffer's bytes beyond it,
+// left by an earlier file, are not read as one more record.
+TEST(CompleteFraming, RecordsEndWithTheFile) {
+  WpgWriter earlier(UnitWidth, UnitHeight), cut(UnitWidth, UnitHeight);
+  earlier.Raw(Cat({Segment(100, 200, 200, 200), Rec(25, {0, 2, 0, 3, 0})})).End();
+  cut.Raw(Segment(100, 200, 200, 200));
+  CompletePicture t;
+  ASSERT_TRUE(t.Draw(earlier.Data()));
+  EXPECT_EQ(t.Rgb(SX(300), SY(300)), 0x00AAAAu);
+  ASSERT_TRUE(t.Draw(cut.Data()));
+  EXPECT_EQ(t.Rgb(SX(150), SY(200)), Ink);
+  EXPECT_EQ(t.Rgb(SX(300), SY(300)), Paper);
+}
+
 TEST(CompleteFill, HollowFillsNothing) {
   CompletePicture t;
   ASSERT_TRUE(t.DrawRecords(UnitWidth, UnitHeight,
@@ -225,6 +239,17 @@ TEST(CompleteFill, PatternClearBitsLeaveWhatIsBeneath) {
   // Row 329 is pattern row 1 (0x66) from x = 112, a multiple of 8.
   ASSERT_EQ(SY(140), 329);
   EXPECT_EQ(t.Area(112, 329, 8, 2, Blue), "o##oo##o\noo##oo##\n");
+}
+
+// A run that starts and ends between multiples of 8 keeps the pattern's bits to its ends:
+// the fill covers x 110 to 159, where pattern row 1 (0x66) sets x mod 8 = 1, 2, 5 and 6.
+TEST(CompleteFill, PatternBitsKeptToTheEndsOfARun) {
+  CompletePicture t;
+  ASSERT_TRUE(t.DrawRecords(
+      UnitWidth, UnitHeight,
+      Cat({Line(0, 0, 0), Fill(1, 40), Box(100, 100, 50, 40), Fill(2, 1), Box(100, 100, 50, 40)})));
+  EXPECT_EQ(t.Area(108, 329, 12, 1, Blue), "..#oo##oo##o\n");
+  EXPECT_EQ(t.Area(150, 329, 12, 1, Blue), "#oo##oo##o..\n");
 }
 
 TEST(CompleteLine, StyleZeroDrawsNoOutline) {

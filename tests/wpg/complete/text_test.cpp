@@ -150,6 +150,21 @@ TEST(CompleteText, WidthFieldStretches) {
   EXPECT_EQ(wide.Height(), plain.Height());
 }
 
+// A stretch beyond what the kit draws is drawn at the narrowest it draws, 1/64 (a width
+// field of 6 for a height of 640), glyphs and advances alike.
+TEST(CompleteText, StretchBeyondTheRangeDrawsAsItsEnd) {
+  CompletePicture narrowest, beyond;
+  ASSERT_TRUE(narrowest.DrawRecords(
+      619, 459, Cat({Style(6, 640, Helvetica, 0, 0, 0), Say(100, 10, Text("IIIIIIII"))})));
+  ASSERT_TRUE(beyond.DrawRecords(
+      619, 459, Cat({Style(1, 640, Helvetica, 0, 0, 0), Say(100, 10, Text("IIIIIIII"))})));
+  EXPECT_GT(InkBox(narrowest).Width(), 12);  // eight stems, each a few pixels apart
+  int differ = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) differ += narrowest.Rgb(x, y) != beyond.Rgb(x, y);
+  EXPECT_EQ(differ, 0);
+}
+
 // A character the face lacks is not drawn, but leaves the room of a question mark.
 TEST(CompleteText, MissingCharacterAdvancesAsQuestionMark) {
   const Bytes lacking = {'I', 0xE4, 0xB8, 0x80, 'I'};  // U+4E00 between two capitals
@@ -210,6 +225,23 @@ TEST(CompleteBackground, PaintsThePictureAreaInAPaletteColour) {
   EXPECT_EQ(t.Rgb(300, 200), 0x123456u);
   EXPECT_EQ(t.Rgb(9, 9), 0x123456u);  // the bar reaches a pixel beyond the area
   EXPECT_EQ(t.Rgb(8, 8), Ink);
+}
+
+// Marks of no advance piled at one place, each hundreds of pixels across: the pile draws
+// exactly the pixels of one of each, and costs no more than a few of them.
+TEST(CompleteText, PileOfMarksDrawsAsOneOfEach) {
+  const Bytes pair = {0xCC, 0x81, 0xCC, 0x80};  // U+0301 and U+0300
+  Bytes pile;
+  while (pile.size() + pair.size() <= 65535 - 6) pile.insert(pile.end(), pair.begin(), pair.end());
+  CompletePicture once, piled;
+  const Bytes style = Style(0, 3000, Helvetica, 0, 0, 0);
+  ASSERT_TRUE(once.DrawRecords(619, 459, Cat({style, Say(600, -2000, pair)})));
+  ASSERT_TRUE(piled.DrawRecords(619, 459, Cat({style, Say(600, -2000, pile)})));
+  EXPECT_GT(InkBox(once).Width(), 300);  // the marks cross much of the picture
+  int differ = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) differ += once.Rgb(x, y) != piled.Rgb(x, y);
+  EXPECT_EQ(differ, 0);
 }
 
 TEST(CompleteText, LongTextStaysBounded) {
