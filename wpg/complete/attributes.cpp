@@ -31,6 +31,7 @@ void CompleteLine(CompletePass& cp) {
   if (style >= LineStyleCount) style = 1;
   cp.state.LineStyle = style;
   cp.state.LineColour = colour;
+  cp.state.DrawColour = colour;
   // Width 0 is the thinnest line there is, one pixel.
   const double pixels = std::round(width / cp.pass.frame.ScaleX);
   cp.state.LineWidth = pixels >= 1 ? static_cast<int>(std::fmin(pixels, 1 << 20)) : 1;

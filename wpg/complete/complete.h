@@ -42,6 +42,9 @@ struct CompleteState {
   // and black (a colour of -1).
   int LineStyle = 1, LineColour = -1, LineWidth = 1;  // width in pixels
   int FillStyle = 1, FillColour = -1;
+  // The colour a fixed text (26) is drawn in, as in classic: the last one set by a line
+  // attributes record or by a fitted text's (24) colour codes.
+  int DrawColour = -1;
   TextStyle Text;
   // The screen colour of each palette index, worked out on first use; -1 when not yet.
   int16_t Screen[256];

@@ -126,17 +126,18 @@ void CompleteFittedText(CompletePass& cp) {
   SetColor(g, 0);
   TextScan scan;
   ScanText(g, cp.store.Text, kept, scan);
-  SetColor(g, ScreenColour(cp, GetColor(g)));
+  cp.state.DrawColour = GetColor(g);
+  SetColor(g, ScreenColour(cp, cp.state.DrawColour));
   auto at = [](double v) {
     return static_cast<int16_t>(std::clamp(std::round(v), -32768.0, 32767.0));
   };
   DrawScannedText(g, scan, at(p1.X), at(p1.Y), at(p2.X), at(p2.Y));
 }
 
-// In the line colour in force, from the picture's top left corner.
+// In the colour in effect, from the picture's top left corner.
 void CompleteFixedText(CompletePass& cp) {
   GraphState& g = cp.pass.graph;
-  SetColor(g, ScreenColour(cp, cp.state.LineColour));
+  SetColor(g, ScreenColour(cp, cp.state.DrawColour));
   FixedText text;
   StartFixedText(g, text, cp.pass.frame.OriginX, cp.pass.frame.OriginY);
   while (cp.state.RecordLeft > 0 && !AtFileEnd(cp.pass.reader))

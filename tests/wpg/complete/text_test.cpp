@@ -190,7 +190,8 @@ TEST(CompleteText, HeightScaledByTheFrame) {
 }
 
 // The box-fitted and fixed texts are drawn as in classic, in colours of the palette: the
-// fitted text's last colour code (0 without one), the fixed text's line colour.
+// fitted text's last colour code (0 without one); the fixed text's colour in effect, which
+// the last line attributes record or fitted text set.
 Bytes Fitted(const Bytes& text) {
   const uint16_t n = static_cast<uint16_t>(text.size());
   return Rec(
@@ -215,6 +216,31 @@ TEST(CompleteClassicText, FixedTextInTheLineColour) {
   EXPECT_EQ(colour, 0xFF0000u);
   EXPECT_LT(b.Top, 40);  // from the picture's top left corner
   EXPECT_LT(b.Left, 40);
+}
+
+// The fixed text's colour, a fitted text's code (index 40, red) or a line colour (index 2)
+// being the last one set: the fixed text adds pixels of that colour.
+TEST(CompleteClassicText, FixedTextInTheLastColourSet) {
+  const Bytes red = Fitted(Cat({{0xD1, 2, 4, 0, 0, 40, 0, 0}, Text("WPG")}));
+  const Bytes green = Rec(2, Cat({{1, 2}, Words({0})}));
+  // Two lines down: after a fitted text the fixed text stands on its start point.
+  const Bytes fixed = Rec(26, Text("\r\n\r\nFixed"));
+  struct Case {
+    const char* Name;
+    Bytes Before;
+    uint32_t Colour;
+  };
+  const Case cases[] = {
+      {"FittedTextLast", Cat({green, red}), 0xFF0000u},
+      {"LineLast", Cat({red, green}), 0x00AA00u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    CompletePicture without, with;
+    ASSERT_TRUE(without.DrawRecords(619, 459, c.Before));
+    ASSERT_TRUE(with.DrawRecords(619, 459, Cat({c.Before, fixed})));
+    EXPECT_GT(with.Count(c.Colour), without.Count(c.Colour) + 20);
+  }
 }
 
 TEST(CompleteBackground, PaintsThePictureAreaInAPaletteColour) {
