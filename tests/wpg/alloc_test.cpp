@@ -1,54 +1,11 @@
-// A drawing pass allocates nothing: the global allocation functions of this test program
-// are replaced by counting ones (forwarding to malloc and free) while a pass draws.
+// A drawing pass allocates nothing: allocations are counted while a pass draws.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "platform/graph/outline.h"
 #include "tests/support/complete.h"
+#include "tests/support/counting.h"
 #include "tests/support/harness.h"
 #include "tests/support/samples.h"
-
-namespace {
-
-bool counting = false;
-long allocations = 0;
-
-void* Allocate(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -61,12 +18,11 @@ TEST(DrawingPass, AllocatesNothing) {
       t.options.LoadPalette = true;
       t.options.Caption = "File: C:\\SAMPLES\\X.WPG";
       t.Load(p.Data);
-      allocations = 0;
-      counting = true;
+      StartCounting();
       bool drawn = t.Draw();
       t.options.Caption = {};
       drawn = t.Draw() && drawn;  // a redraw too
-      counting = false;
+      const long allocations = StopCounting();
       EXPECT_TRUE(drawn);
       EXPECT_EQ(t.reader.RecordType, 16);  // the whole picture was drawn
       EXPECT_EQ(allocations, 0);
@@ -84,15 +40,14 @@ TEST(DrawingPass, CompleteAllocatesNothing) {
     CompletePicture t;
     t.picture.Load(p.Data);
     t.picture.options.Caption = "File: C:\\SAMPLES\\X.WPG";
-    allocations = 0;
-    counting = true;
+    StartCounting();
     bool drawn = t.picture.Draw();
-    counting = false;
+    long allocations = StopCounting();
     const size_t peak = OutlineArenaPeak(t.picture.graph);
     t.picture.options.Caption = {};
-    counting = true;
+    StartCounting();
     drawn = t.picture.Draw() && drawn;  // a redraw too
-    counting = false;
+    allocations += StopCounting();
     EXPECT_TRUE(drawn);
     EXPECT_EQ(t.picture.reader.RecordType, 16);
     EXPECT_EQ(allocations, 0);
@@ -101,11 +56,13 @@ TEST(DrawingPass, CompleteAllocatesNothing) {
 }
 
 TEST(DrawingPass, CountingSeesAllocations) {
-  allocations = 0;
-  counting = true;
-  std::vector<int>* v = new std::vector<int>(100);
-  counting = false;
-  delete v;
+  // Called by name, so that no allocation can be left out by the compiler.
+  StartCounting();
+  void* one = ::operator new(16);
+  void* many = ::operator new[](64);
+  const long allocations = StopCounting();
+  ::operator delete(one);
+  ::operator delete[](many);
   EXPECT_EQ(allocations, 2);
 }
 

@@ -7,7 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <new>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -17,39 +17,7 @@
 #include "platform/dos/start.h"
 #include "platform/video/screen.h"
 #include "tests/platform/dos/tree.h"
-
-namespace {
-
-// Allocations counted while `counting` is set: keys may come while a picture is drawn.
-bool counting = false;
-long allocations = 0;
-
-void* Allocate(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/counting.h"
 
 namespace {
 
@@ -242,19 +210,33 @@ TEST_F(PipeInput, ClosedWindowGivesEscAtEveryWait) {
   WindowIsClosed = false;
 }
 
-TEST(Terminal, RawWhileReadingKeysAndRestoredAtTheEnd) {
+// A pseudo-terminal, its slave side the keyboard's input in the tests' children.
+class Terminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pty";
+    Keys() = Keyboard{};
+  }
+  void TearDown() override {
+    if (master >= 0) close(master);
+    if (slave >= 0) close(slave);
+  }
+  // In a child: the first look puts the terminal in raw mode, then the bytes are typed.
+  void Type(const std::string& typed) {
+    Keys().Input = slave;
+    SetKeyScript(false, {});
+    if (KeyWaiting()) std::exit(8);
+    if (write(master, typed.data(), typed.size()) < 0) std::exit(9);
+    usleep(20000);
+  }
   int master = -1;
   int slave = -1;
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pty";
-  Keys() = Keyboard{};
+};
+
+TEST_F(Terminal, RawWhileReadingKeysAndRestoredAtTheEnd) {
   EXPECT_EXIT(
       {
-        Keys().Input = slave;
-        SetKeyScript(false, {});
-        if (KeyWaiting()) std::exit(8);  // the first poll puts the terminal in raw mode
-        const char typed[] = "\x1b[Ax\x7f\r";
-        if (write(master, typed, sizeof typed - 1) < 0) std::exit(9);
-        usleep(20000);
+        Type("\x1b[Ax\x7f\r");
         termios raw{};
         bool ok =
             GetKey() == 0 && GetKey() == 72 && GetKey() == 'x' && GetKey() == 8 && GetKey() == 13;
@@ -267,36 +249,22 @@ TEST(Terminal, RawWhileReadingKeysAndRestoredAtTheEnd) {
   ASSERT_EQ(tcgetattr(slave, &after), 0);
   EXPECT_TRUE(after.c_lflag & ICANON);
   EXPECT_TRUE(after.c_lflag & ECHO);
-  close(master);
-  close(slave);
 }
 
 // A look at a terminal, as made while a picture is drawn, takes a whole read of keys and
 // escape sequences without allocating.
-TEST(Terminal, KeysAllocateNothing) {
-  int master = -1;
-  int slave = -1;
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pty";
-  Keys() = Keyboard{};
+TEST_F(Terminal, KeysAllocateNothing) {
   EXPECT_EXIT(
       {
-        Keys().Input = slave;
-        SetKeyScript(false, {});
-        if (KeyWaiting()) std::exit(8);  // raw mode, before counting
-        const std::string typed = std::string(250, 'a') + "\x1b[B";
-        if (write(master, typed.data(), typed.size()) < 0) std::exit(9);
-        usleep(20000);
-        allocations = 0;
-        counting = true;
+        Type(std::string(250, 'a') + "\x1b[B");
+        StartCounting();
         bool ok = KeyWaiting();
-        counting = false;
+        const long allocations = StopCounting();
         for (int i = 0; i < 250 && ok; ++i) ok = GetKey() == 'a';
         ok = ok && GetKey() == 0 && GetKey() == 80 && !KeyWaiting();
         Halt(ok && allocations == 0 ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
-  close(master);
-  close(slave);
 }
 
 ExitProc Before = nullptr;
