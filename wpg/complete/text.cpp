@@ -38,8 +38,9 @@ uint32_t Utf8At(const uint8_t* text, uint32_t left, uint32_t& code) {
   return n;
 }
 
+// The C0 controls, DEL and the C1 controls of Unicode.
 bool IsControl(uint32_t code) {
-  return code < 0x20 || code == 0x7F;
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
 
 OutlineFace FaceOf(uint16_t font) {
