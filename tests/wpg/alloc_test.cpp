@@ -1,6 +1,13 @@
-// A drawing pass allocates nothing: allocations are counted while a pass draws.
+// A drawing pass allocates nothing: allocations are counted while a pass draws, and while
+// the keys it looks for come from a terminal.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
+#include <string>
+
+#include "platform/dos/exit.h"
+#include "platform/dos/keyboard.h"
 #include "platform/graph/outline.h"
 #include "tests/support/complete.h"
 #include "tests/support/counting.h"
@@ -53,6 +60,33 @@ TEST(DrawingPass, CompleteAllocatesNothing) {
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(OutlineArenaPeak(t.picture.graph), peak);
   }
+}
+
+// A pass looks for a key after each record: a look at a terminal takes a whole read of keys
+// and escape sequences without allocating.
+TEST(DrawingPass, TerminalKeysAllocateNothing) {
+  int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pty";
+  Keys() = Keyboard{};
+  EXPECT_EXIT(
+      {
+        Keys().Input = slave;
+        SetKeyScript(false, {});
+        if (KeyWaiting()) std::exit(8);  // the first look puts the terminal in raw mode
+        const std::string typed = std::string(250, 'a') + "\x1b[B";
+        if (write(master, typed.data(), typed.size()) < 0) std::exit(9);
+        usleep(20000);
+        StartCounting();
+        bool ok = KeyWaiting();
+        const long allocations = StopCounting();
+        for (int i = 0; i < 250 && ok; ++i) ok = GetKey() == 'a';
+        ok = ok && GetKey() == 0 && GetKey() == 80 && !KeyWaiting();
+        Halt(ok && allocations == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  close(master);
+  close(slave);
 }
 
 TEST(DrawingPass, CountingSeesAllocations) {

@@ -17,7 +17,6 @@
 #include "platform/dos/start.h"
 #include "platform/video/screen.h"
 #include "tests/platform/dos/tree.h"
-#include "tests/support/counting.h"
 
 namespace {
 
@@ -249,22 +248,6 @@ TEST_F(Terminal, RawWhileReadingKeysAndRestoredAtTheEnd) {
   ASSERT_EQ(tcgetattr(slave, &after), 0);
   EXPECT_TRUE(after.c_lflag & ICANON);
   EXPECT_TRUE(after.c_lflag & ECHO);
-}
-
-// A look at a terminal, as made while a picture is drawn, takes a whole read of keys and
-// escape sequences without allocating.
-TEST_F(Terminal, KeysAllocateNothing) {
-  EXPECT_EXIT(
-      {
-        Type(std::string(250, 'a') + "\x1b[B");
-        StartCounting();
-        bool ok = KeyWaiting();
-        const long allocations = StopCounting();
-        for (int i = 0; i < 250 && ok; ++i) ok = GetKey() == 'a';
-        ok = ok && GetKey() == 0 && GetKey() == 80 && !KeyWaiting();
-        Halt(ok && allocations == 0 ? 0 : 1);
-      },
-      testing::ExitedWithCode(0), "");
 }
 
 ExitProc Before = nullptr;
