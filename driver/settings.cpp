@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 #include "platform/dos/drives.h"
@@ -193,11 +194,12 @@ bool TakeConsole(const char* value, Settings& s) {
   }
   return s.Console != "window" || FindVideoBackend(s.Video.c_str())->BringsKeys;
 }
+// The folder itself is made once every setting is known good (LoadSettings).
 bool TakeSnapshots(const char* value, Settings& s) {
   if (!value) return true;
   s.Snapshots = value;
   // A path the host cannot take is no folder; it would also make MakeFolder recurse deeply.
-  return !s.Snapshots.empty() && s.Snapshots.size() < PATH_MAX && MakeFolder(s.Snapshots);
+  return !s.Snapshots.empty() && s.Snapshots.size() < PATH_MAX;
 }
 
 bool TakeKeys(const char* value, Settings& s) {
@@ -279,15 +281,26 @@ std::span<const SettingRow> SettingRows() {
   return Rows;
 }
 
+namespace {
+
+[[noreturn]] void Refuse(const SettingRow& row) {
+  const std::string line = std::string(row.Name) + " must be " + row.Accepts();
+  HaltWith(BadSetting, line.c_str());
+}
+
+}  // namespace
+
 Settings LoadSettings() {
   Settings s;
   for (const SettingRow& row : Rows) {
-    if (!row.Take(std::getenv(row.Name), s)) {
-      const std::string line = std::string(row.Name) + " must be " + row.Accepts();
-      HaltWith(BadSetting, line.c_str());
-    }
+    if (!row.Take(std::getenv(row.Name), s)) Refuse(row);
   }
-  // Said only once every setting is known good, so that a bad one is the only line.
+  // Done and said only once every setting is known good, so that a bad one is the only
+  // line and leaves nothing made on the disk.
+  if (!s.Snapshots.empty() && !MakeFolder(s.Snapshots)) {
+    for (const SettingRow& row : Rows)
+      if (std::strcmp(row.Name, "GLIMRO_SNAPSHOTS") == 0) Refuse(row);
+  }
   if (s.Complete && std::getenv("GLIMRO_DISPLAY")) {
     std::fputs("GLIMRO_DISPLAY is ignored with GLIMRO_RENDER=complete\n", stderr);
   }

@@ -134,6 +134,22 @@ TEST_P(BadSettings, OneLineNamingTheSettingAndExitCodeTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadSettings, testing::ValuesIn(kBadCases), RowName);
 
+// A bad setting after GLIMRO_SNAPSHOTS leaves its folder unmade.
+TEST(Settings, BadSettingMakesNoSnapshotFolder) {
+  TempTree t;
+  const std::string shots = t.Host("shots");
+  EXPECT_EXIT(
+      {
+        ClearSettings();
+        setenv("GLIMRO_SNAPSHOTS", shots.c_str(), 1);
+        setenv("GLIMRO_MEMORY", "64k", 1);
+        LoadSettings();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(2), "^GLIMRO_MEMORY must be ");
+  EXPECT_FALSE(t.Exists("shots"));
+}
+
 TEST(Settings, DefaultsWhenUnset) {
   ClearSettings();
   Settings s = LoadSettings();
