@@ -167,12 +167,10 @@ double DrawnStretch(const OutlineStyle& style) {
   return std::isfinite(style.Stretch) ? std::clamp(style.Stretch, 1.0 / 64, 64.0) : 1;
 }
 
-// The key of a character's glyph at the style, and whether the face has the character
-// (if not, the key is of "?", for its advance).
-GlyphKey KeyOf(OutlineFonts& f, const OutlineStyle& style, uint32_t code, bool& drawn) {
+// The face, size and transform of a style's glyphs, the same for every character of a text.
+GlyphKey StyleKey(const OutlineStyle& style) {
   GlyphKey k;
   k.Face = static_cast<int>(style.Face);
-  FT_Face face = f.Faces[k.Face];
   const double em = std::clamp(std::isfinite(style.Size) ? style.Size : 1.0, 1.0 / 64, MaxEm);
   k.Size = static_cast<FT_F26Dot6>(std::lround(em * 64));
   const double a = std::isfinite(style.Angle) ? style.Angle * M_PI / 180 : 0;
@@ -181,6 +179,13 @@ GlyphKey KeyOf(OutlineFonts& f, const OutlineStyle& style, uint32_t code, bool& 
   k.Matrix[1] = static_cast<FT_Fixed>(std::lround(-std::sin(a) * 65536));
   k.Matrix[2] = static_cast<FT_Fixed>(std::lround(std::sin(a) * s * 65536));
   k.Matrix[3] = static_cast<FT_Fixed>(std::lround(std::cos(a) * 65536));
+  return k;
+}
+
+// The key of a character's glyph in the style's key, and whether the face has the
+// character (if not, the key is of "?", for its advance).
+GlyphKey KeyOf(OutlineFonts& f, GlyphKey k, uint32_t code, bool& drawn) {
+  FT_Face face = f.Faces[k.Face];
   k.Index = FT_Get_Char_Index(face, code);
   drawn = k.Index != 0;
   if (!drawn) k.Index = FT_Get_Char_Index(face, Question);
@@ -297,9 +302,9 @@ void Blit(Screen& s, const uint8_t* bits, int width, int rows, int pitch, long l
   const long long r0 = std::max(0LL, -y), r1 = std::min<long long>(rows, s.Height - y);
   for (long long r = r0; r < r1; ++r) {
     const uint8_t* in = bits + r * pitch;
-    uint8_t* out = s.Pixels + (y + r) * s.Width + x;
+    uint8_t* out = s.Pixels + (y + r) * s.Width;  // x may lie left of the screen
     for (long long c = c0; c < c1; ++c)
-      if (in[c >> 3] & (0x80 >> (c & 7))) out[c] = colour;
+      if (in[c >> 3] & (0x80 >> (c & 7))) out[x + c] = colour;
   }
 }
 
@@ -355,10 +360,11 @@ double OutlineWidth(GraphState& g, const OutlineStyle& style, const uint32_t* co
   if (!g.Outlines) return 0;
   OutlineFonts& f = *g.Outlines;
   const double stretch = DrawnStretch(style);
+  const GlyphKey styleKey = StyleKey(style);
   double width = 0;
   for (uint32_t i = 0; i < n; ++i) {
     bool drawn = false;
-    const GlyphKey k = KeyOf(f, style, codes[i], drawn);
+    const GlyphKey k = KeyOf(f, styleKey, codes[i], drawn);
     if (const CachedGlyph* c = Find(f, k, stretch)) width += c->Advance;
   }
   return width;
@@ -376,12 +382,13 @@ void DrawOutline(GraphState& g, const OutlineStyle& style, double x, double y,
   const double a = std::isfinite(style.Angle) ? style.Angle * M_PI / 180 : 0;
   const double ux = std::cos(a), uy = -std::sin(a);  // along the baseline, y down
   const double stretch = DrawnStretch(style);
+  const GlyphKey styleKey = StyleKey(style);
   double pen = 0;
   long long pileX = 0, pileY = 0;
   uint32_t piled = 0;
   for (uint32_t i = 0; i < n; ++i) {
     bool drawn = false;
-    const GlyphKey k = KeyOf(f, style, codes[i], drawn);
+    const GlyphKey k = KeyOf(f, styleKey, codes[i], drawn);
     CachedGlyph* c = Find(f, k, stretch);
     if (!c) continue;
     // The origin's corner in FreeType's space, where y goes up from screen row 0's bottom.
