@@ -123,10 +123,7 @@ Options PageOptions() {
 // rendering, the show's square-pixel screen for complete rendering.
 void EnterPageGraphics(ShowRun& run, Adapter adapter, bool complete) {
   GraphState& g = run.graph;
-  RegisterBGIdriver(g, BuiltIn::CgaDriver);
-  RegisterBGIdriver(g, BuiltIn::EgaVgaDriver);
-  RegisterBGIdriver(g, BuiltIn::HercDriver);
-  RegisterBGIfont(g, BuiltIn::TriplexFont);
+  RegisterBuiltIns(g);
   g.Backend = &PageBackend;
   g.screen.Adapter = adapter;
   run.Render = complete ? RenderMode::Complete : RenderMode::Classic;

@@ -141,6 +141,9 @@ void SetSvgaSize(GraphState& g, int width, int height);
 void SelectSvga(GraphState& g, int width, int height);
 // The window title: the program's name and this text (the file shown), cut to fit.
 void SetGraphTitle(GraphState& g, const char* text);
+// Registers every driver and the font the program carries, for the callers that have no
+// failure of theirs to report.
+void RegisterBuiltIns(GraphState& g);
 // Enters graphics mode on the headless back end with the given adapter, registering the
 // built-in drivers first: for tests, benchmarks, the fuzz target and wpg2png.
 void InitHeadlessGraph(GraphState& g, Adapter adapter);

@@ -174,11 +174,15 @@ void InitGraph(GraphState& g, int& driver, int& mode, const char* /*path*/) {
   PresentScreen(g, true);
 }
 
-void InitHeadlessGraph(GraphState& g, Adapter adapter) {
+void RegisterBuiltIns(GraphState& g) {
   RegisterBGIdriver(g, BuiltIn::CgaDriver);
   RegisterBGIdriver(g, BuiltIn::EgaVgaDriver);
   RegisterBGIdriver(g, BuiltIn::HercDriver);
   RegisterBGIfont(g, BuiltIn::TriplexFont);
+}
+
+void InitHeadlessGraph(GraphState& g, Adapter adapter) {
+  RegisterBuiltIns(g);
   g.Backend = &HeadlessBackend;
   g.screen.Adapter = adapter;
   int driver = 0, mode = 0;
